@@ -1,0 +1,33 @@
+# Helpers that give every target of the suite the same compiler settings.
+
+function(zev_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports std::string concatenation at -O2 and above as an
+    # overlapping copy (a known false positive of its restrict analysis).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(ZEV_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# A deliverable shared library: the file carries exactly the deliverable's name
+# ("vorxpg4.so", no "lib" prefix) and exports only what is marked for export.
+function(zev_add_deliverable_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  zev_warnings(${name})
+endfunction()
+
+# A markup exit: a deliverable library with the exit contract compiled in.
+function(zev_add_exit name)
+  zev_add_deliverable_library(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE zev_exit_common zev_api zevplatform)
+endfunction()
+
+function(zev_add_program name)
+  add_executable(${name} ${ARGN})
+  zev_warnings(${name})
+endfunction()

@@ -1,0 +1,54 @@
+// Files an entry point produces for the host, and rewriting a file in place.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "zev/platform/temp_file.h"
+
+namespace zev::exits {
+
+// A new, empty file for the host to read, created safely in the temporary
+// directory; `stem` is the exit's fixed name ("vorxpg4.tmp"), used only as
+// the start of the name. Nothing when no file could be created.
+std::optional<std::string> NewProducedFile(const char* stem);
+
+// A produced or work file that is removed on every path unless kept.
+using WorkFile = platform::TempFile;
+std::optional<WorkFile> NewWorkFile(const char* stem);
+
+// Copies a path into the host's `outputPath` buffer (room for the longest
+// path of the platform), always terminated.
+void StoreOutputPath(char* outputPath, const std::string& path);
+
+// A FILE* that is closed on every path.
+class StdioFile {
+ public:
+  StdioFile() = default;
+  StdioFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
+  StdioFile(StdioFile&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
+  StdioFile& operator=(StdioFile&& other) noexcept;
+  StdioFile(const StdioFile&) = delete;
+  StdioFile& operator=(const StdioFile&) = delete;
+  ~StdioFile() { Close(); }
+
+  std::FILE* get() const { return file_; }
+  explicit operator bool() const { return file_ != nullptr; }
+  // Closes the file; false when buffered output could not be written.
+  bool Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// Rewrites `path` in place: `rewrite` reads the file from `in` and writes
+// the new content to `out`, a temporary file beside it, which then replaces
+// the file in one step. When the temporary file cannot be created, the input
+// cannot be opened, `rewrite` fails or the output cannot be written, the file
+// is left exactly as it was and the result is false.
+bool RewriteInPlace(const std::string& path,
+                    const std::function<bool(std::FILE* in, std::FILE* out)>& rewrite);
+
+}  // namespace zev::exits

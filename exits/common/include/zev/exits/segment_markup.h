@@ -1,0 +1,73 @@
+// The segmented-file markup: writing segments (":qff n=1." ... ":eqff.") and
+// reading them back. Shared by the exits, the host layers and the simulators.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zev::exits {
+
+// Kinds of the segment writer.
+inline constexpr int kNoSegment = 0;
+inline constexpr int kNotTranslatable = 1;
+inline constexpr int kTranslatable = 2;
+
+// Writes the end tag of the open segment, if any, and clears the open kind.
+void EndSegment(std::FILE* out, int* openKind);
+void EndSegment(std::string* out, int* openKind);
+
+// Closes the open segment, counts one more and writes the start tag of `kind`
+// (kTranslatable or kNotTranslatable) with the count as its number.
+void StartSegment(std::FILE* out, int kind, int* openKind, std::uint32_t* counter);
+void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter);
+
+// The writer as one object, for exits that keep no exported counter.
+struct SegmentWriter {
+  std::FILE* out = nullptr;
+  int openKind = kNoSegment;
+  std::uint32_t counter = 0;
+
+  void Start(int kind) { StartSegment(out, kind, &openKind, &counter); }
+  void End() { EndSegment(out, &openKind); }
+};
+
+// Kind of the segment a position lies in: found from the nearest ":qf" or
+// ":QF" before `pos`; its fourth character "n"/"N" means not translatable.
+// kNoSegment when there is no start tag before `pos`.
+int SegmentKindAt(std::string_view text, std::size_t pos);
+
+// Digits of the segment number in a start tag (the run of decimal digits
+// after the first "n=" or "N="); empty when the tag has none.
+std::string_view SegmentNumberDigits(std::string_view tag);
+
+// One stretch of a segmented file.
+struct MarkedSegment {
+  std::string kind;  // tag name in lower case: "qff", "qfn", "qfa" ...; empty for text
+                     // outside any segment
+  std::uint32_t number = 0;
+  std::string attributes;  // everything between the tag name and its period, as written
+  std::string text;        // the segment's text, byte for byte
+  bool closed = true;      // false when the file ended before the end tag
+  bool translatable() const { return kind == "qff"; }
+};
+
+// Splits a segmented file into its stretches. Tags are read in either letter
+// case; host markers without an end tag (":none.", ":qfmark.") are dropped.
+// Nothing of the text is lost: text outside segments becomes a stretch of its
+// own kind "".
+std::vector<MarkedSegment> ParseSegmentedText(std::string_view text);
+
+// The text without segment markup, as the host's unsegmenter leaves it.
+std::string UnsegmentText(std::string_view text);
+
+// The start and end tag of a stretch as the host writes them back.
+std::string StartTagOf(const MarkedSegment& segment);
+std::string EndTagOf(const MarkedSegment& segment);
+
+// Writes the stretches back as a segmented file.
+std::string FormatSegmentedText(const std::vector<MarkedSegment>& segments);
+
+}  // namespace zev::exits

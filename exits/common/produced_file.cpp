@@ -1,0 +1,54 @@
+#include "zev/exits/produced_file.h"
+
+#include <cstring>
+
+#include "zev/exits/exit_contract.h"
+#include "zev/platform/file_ops.h"
+
+namespace zev::exits {
+
+std::optional<std::string> NewProducedFile(const char* stem) {
+  return platform::CreateTempFileName(stem);
+}
+
+std::optional<WorkFile> NewWorkFile(const char* stem) {
+  return platform::TempFile::Create(stem);
+}
+
+void StoreOutputPath(char* outputPath, const std::string& path) {
+  if (outputPath == nullptr) return;
+  std::size_t n = path.size() < kZevMaxPath - 1 ? path.size() : kZevMaxPath - 1;
+  std::memcpy(outputPath, path.data(), n);
+  outputPath[n] = '\0';
+}
+
+StdioFile& StdioFile::operator=(StdioFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = other.file_;
+    other.file_ = nullptr;
+  }
+  return *this;
+}
+
+bool StdioFile::Close() {
+  std::FILE* file = file_;
+  file_ = nullptr;
+  return file == nullptr || std::fclose(file) == 0;
+}
+
+bool RewriteInPlace(const std::string& path,
+                    const std::function<bool(std::FILE* in, std::FILE* out)>& rewrite) {
+  std::optional<platform::ReplacementFile> replacement = platform::ReplacementFile::For(path);
+  if (!replacement) return false;
+  StdioFile in(path, "rb");
+  if (!in) return false;
+  StdioFile out(replacement->path(), "wb");
+  if (!out) return false;
+  if (!rewrite(in.get(), out.get())) return false;
+  if (std::ferror(out.get()) || !out.Close()) return false;
+  in.Close();
+  return replacement->Commit();
+}
+
+}  // namespace zev::exits

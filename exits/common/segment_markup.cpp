@@ -1,0 +1,212 @@
+#include "zev/exits/segment_markup.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace zev::exits {
+namespace {
+
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix) {
+  if (pos + prefix.size() > text.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (Lower(text[pos + i]) != Lower(prefix[i])) return false;
+  return true;
+}
+
+std::string StartTag(int kind, std::uint32_t number) {
+  char tag[32];
+  std::snprintf(tag, sizeof tag, kind == kTranslatable ? ":qff n=%u." : ":qfn n=%u.", number);
+  return tag;
+}
+
+const char* EndTag(int kind) {
+  return kind == kTranslatable ? ":eqff." : ":eqfn.";
+}
+
+// Segment kinds that open with ":qfX" and close with ":eqfX.".
+constexpr std::string_view kPairedKinds[] = {"qfa", "qff", "qfn", "qfx", "qfc", "qfj", "qfs"};
+// Host markers that stand alone.
+constexpr std::string_view kMarkers[] = {":none.", ":qfmark."};
+
+// Recognises a start tag at `pos`: ":" kind, then "." or a blank and
+// attributes up to the first ".". Fills kind, attributes and the tag length.
+bool ReadStartTag(std::string_view text, std::size_t pos, std::string* kind,
+                  std::string* attributes, std::size_t* length) {
+  if (pos >= text.size() || text[pos] != ':') return false;
+  for (std::string_view k : kPairedKinds) {
+    if (!StartsWithNoCase(text, pos + 1, k)) continue;
+    std::size_t after = pos + 1 + k.size();
+    if (after >= text.size()) return false;
+    if (text[after] != '.' && text[after] != ' ') continue;
+    std::size_t period = text.find('.', after);
+    if (period == std::string_view::npos) return false;
+    std::string_view attrs = text.substr(after, period - after);
+    if (attrs.find_first_of(":\n") != std::string_view::npos) return false;
+    *kind = std::string(k);
+    *attributes = std::string(attrs);
+    *length = period + 1 - pos;
+    return true;
+  }
+  return false;
+}
+
+std::size_t MarkerLength(std::string_view text, std::size_t pos) {
+  for (std::string_view m : kMarkers)
+    if (StartsWithNoCase(text, pos, m)) return m.size();
+  return 0;
+}
+
+// Position of the end tag ":eqfX." of `kind` at or after `from`.
+std::size_t FindEndTag(std::string_view text, std::size_t from, const std::string& kind) {
+  std::string end = ":e" + kind + ".";
+  for (std::size_t pos = text.find(':', from); pos != std::string_view::npos;
+       pos = text.find(':', pos + 1)) {
+    if (StartsWithNoCase(text, pos, end)) return pos;
+  }
+  return std::string_view::npos;
+}
+
+std::uint32_t NumberOf(std::string_view attributes) {
+  std::string_view digits = SegmentNumberDigits(attributes);
+  std::uint32_t n = 0;
+  for (char c : digits) {
+    if (n > 100000000u) break;
+    n = n * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return n;
+}
+
+}  // namespace
+
+void EndSegment(std::FILE* out, int* openKind) {
+  if (*openKind != kNoSegment) std::fputs(EndTag(*openKind), out);
+  *openKind = kNoSegment;
+}
+
+void EndSegment(std::string* out, int* openKind) {
+  if (*openKind != kNoSegment) out->append(EndTag(*openKind));
+  *openKind = kNoSegment;
+}
+
+void StartSegment(std::FILE* out, int kind, int* openKind, std::uint32_t* counter) {
+  EndSegment(out, openKind);
+  ++*counter;
+  std::fputs(StartTag(kind, *counter).c_str(), out);
+  *openKind = kind;
+}
+
+void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter) {
+  EndSegment(out, openKind);
+  ++*counter;
+  out->append(StartTag(kind, *counter));
+  *openKind = kind;
+}
+
+int SegmentKindAt(std::string_view text, std::size_t pos) {
+  if (pos > text.size()) pos = text.size();
+  std::size_t at = pos;
+  while (at > 0) {
+    std::size_t colon = text.rfind(':', at - 1);
+    if (colon == std::string_view::npos) break;
+    std::string_view head = text.substr(colon, 3);
+    if (head == ":qf" || head == ":QF") {
+      char fourth = colon + 3 < text.size() ? text[colon + 3] : '\0';
+      return (fourth == 'n' || fourth == 'N') ? kNotTranslatable : kTranslatable;
+    }
+    at = colon;
+  }
+  return kNoSegment;
+}
+
+std::string_view SegmentNumberDigits(std::string_view tag) {
+  std::size_t lower = tag.find("n=");
+  std::size_t upper = tag.find("N=");
+  std::size_t at = lower < upper ? lower : upper;
+  if (at == std::string_view::npos) return {};
+  std::size_t begin = at + 2, end = begin;
+  while (end < tag.size() && tag[end] >= '0' && tag[end] <= '9') ++end;
+  return tag.substr(begin, end - begin);
+}
+
+std::vector<MarkedSegment> ParseSegmentedText(std::string_view text) {
+  std::vector<MarkedSegment> segments;
+  std::string loose;
+  auto flushLoose = [&] {
+    if (loose.empty()) return;
+    MarkedSegment s;
+    s.text = std::move(loose);
+    segments.push_back(std::move(s));
+    loose.clear();
+  };
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t colon = text.find(':', pos);
+    if (colon == std::string_view::npos) {
+      loose.append(text.substr(pos));
+      break;
+    }
+    loose.append(text.substr(pos, colon - pos));
+    std::string kind, attributes;
+    std::size_t length = 0;
+    if (std::size_t marker = MarkerLength(text, colon)) {
+      pos = colon + marker;
+      continue;
+    }
+    if (!ReadStartTag(text, colon, &kind, &attributes, &length)) {
+      loose.push_back(':');
+      pos = colon + 1;
+      continue;
+    }
+    flushLoose();
+    MarkedSegment s;
+    s.kind = kind;
+    s.attributes = attributes;
+    s.number = NumberOf(attributes);
+    std::size_t begin = colon + length;
+    std::size_t end = FindEndTag(text, begin, kind);
+    if (end == std::string_view::npos) {
+      s.text = std::string(text.substr(begin));
+      s.closed = false;
+      pos = text.size();
+    } else {
+      s.text = std::string(text.substr(begin, end - begin));
+      pos = end + kind.size() + 3;
+    }
+    segments.push_back(std::move(s));
+  }
+  flushLoose();
+  return segments;
+}
+
+std::string UnsegmentText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const MarkedSegment& s : ParseSegmentedText(text)) out += s.text;
+  return out;
+}
+
+std::string StartTagOf(const MarkedSegment& segment) {
+  if (segment.kind.empty()) return {};
+  return ":" + segment.kind + segment.attributes + ".";
+}
+
+std::string EndTagOf(const MarkedSegment& segment) {
+  if (segment.kind.empty() || !segment.closed) return {};
+  return ":e" + segment.kind + ".";
+}
+
+std::string FormatSegmentedText(const std::vector<MarkedSegment>& segments) {
+  std::string out;
+  for (const MarkedSegment& s : segments) {
+    out += StartTagOf(s);
+    out += s.text;
+    out += EndTagOf(s);
+  }
+  return out;
+}
+
+}  // namespace zev::exits

@@ -1,0 +1,43 @@
+// The host's places on disk: the system root, the host profile, translation
+// folders ("NAME.F00" with SOURCE, TARGET, SSOURCE, STARGET and PROPERTY) and
+// the property files of folders and documents.
+#pragma once
+
+#include <string>
+
+namespace zev::host {
+
+inline constexpr const char* kFolderDirectories[] = {"SOURCE", "TARGET", "SSOURCE", "STARGET",
+                                                     "PROPERTY"};
+
+// $ZEV_ROOT, else the "Drive" key of the host profile, else ~/.local/share/zev.
+std::string SystemRoot();
+// $ZEV_PROFILE, else zev.ini in the root ($ZEV_ROOT or the default root).
+std::string HostProfilePath();
+
+// Folder names are plain names: letters, digits, "_", "-" and "$".
+bool IsValidFolderName(const std::string& name);
+// <root>/ZEV/NAME.F00
+std::string FolderPath(const std::string& name);
+// Document names are file names inside SOURCE: no directory part.
+bool IsValidDocumentName(const std::string& name);
+
+struct Properties {
+  std::string markup;
+  std::string sourceLanguage;
+  std::string targetLanguage;
+  std::string longName;
+};
+
+// PROPERTY/folder.ini and PROPERTY/<document>.prop of a folder.
+std::string FolderPropertyPath(const std::string& folderPath);
+std::string DocumentPropertyPath(const std::string& folderPath, const std::string& document);
+
+Properties ReadFolderProperties(const std::string& folderPath);
+// A document's own values, each falling back to the folder's.
+Properties ReadDocumentProperties(const std::string& folderPath, const std::string& document);
+bool WriteFolderProperties(const std::string& folderPath, const Properties& properties);
+bool WriteDocumentProperties(const std::string& folderPath, const std::string& document,
+                             const Properties& properties);
+
+}  // namespace zev::host

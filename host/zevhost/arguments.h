@@ -1,0 +1,32 @@
+// Command-line words of zevhost: positional words and "--name value" options.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zev::zevhost {
+
+class Arguments {
+ public:
+  // `flags` are options without a value; every other "--name" takes the next
+  // word. Repeated options keep all their values.
+  Arguments(int argc, char** argv, int first, const std::vector<std::string>& flags);
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  const std::vector<std::string>& positional() const { return positional_; }
+  bool Has(const std::string& name) const { return options_.count(name) != 0; }
+  std::string Value(const std::string& name, const std::string& fallback = {}) const;
+  std::vector<std::string> Values(const std::string& name) const;
+  // Names of options given that are not in `known`.
+  std::vector<std::string> Unknown(const std::vector<std::string>& known) const;
+
+ private:
+  std::vector<std::string> positional_;
+  std::multimap<std::string, std::string> options_;
+  std::string error_;
+};
+
+}  // namespace zev::zevhost

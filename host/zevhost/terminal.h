@@ -1,0 +1,46 @@
+// How zevhost presents what the components hand it: boxes on standard error
+// answered from the command line, and a progress bar when standard error is
+// a terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zev/platform/message_box.h"
+
+namespace zev::zevhost {
+
+// Prints every box to standard error and answers it with the next scripted
+// answer that its buttons offer, else with its default button.
+class TerminalBoxes {
+ public:
+  explicit TerminalBoxes(std::vector<platform::BoxAnswer> script);
+  ~TerminalBoxes();
+  TerminalBoxes(const TerminalBoxes&) = delete;
+  TerminalBoxes& operator=(const TerminalBoxes&) = delete;
+  int shown() const { return *shown_; }
+
+ private:
+  platform::BoxPresenter previous_;
+  std::shared_ptr<int> shown_ = std::make_shared<int>(0);
+};
+
+// Draws "label [#####.....]  45%" on standard error when it is a terminal;
+// does nothing otherwise.
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::string label);
+  ~ProgressBar();
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+  void Update(int percent);
+
+ private:
+  std::string label_;
+  bool enabled_ = false;
+  bool drawn_ = false;
+  int last_ = -1;
+};
+
+}  // namespace zev::zevhost

@@ -1,0 +1,119 @@
+#include "zev/platform/code_page.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace zev::platform {
+namespace {
+
+struct LeadRange {
+  unsigned char first;
+  unsigned char last;
+};
+
+struct DoubleBytePage {
+  int codePage;
+  LeadRange ranges[2];
+};
+
+// Lead-byte ranges of the double-byte pages the suite meets. The IBM PC data
+// pages follow the Windows page of their language, except 1381, whose leads
+// start at 0x8C.
+constexpr DoubleBytePage kDoubleBytePages[] = {
+    {932, {{0x81, 0x9F}, {0xE0, 0xFC}}}, {942, {{0x81, 0x9F}, {0xE0, 0xFC}}},
+    {943, {{0x81, 0x9F}, {0xE0, 0xFC}}}, {936, {{0x81, 0xFE}, {0, 0}}},
+    {946, {{0x81, 0xFE}, {0, 0}}},       {1386, {{0x81, 0xFE}, {0, 0}}},
+    {1381, {{0x8C, 0xFE}, {0, 0}}},      {949, {{0x81, 0xFE}, {0, 0}}},
+    {934, {{0x81, 0xFE}, {0, 0}}},       {944, {{0x81, 0xFE}, {0, 0}}},
+    {950, {{0x81, 0xFE}, {0, 0}}},       {938, {{0x81, 0xFC}, {0, 0}}},
+    {948, {{0x81, 0xFC}, {0, 0}}},
+};
+
+int FromEnvironment(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return fallback;
+  char* end = nullptr;
+  long parsed = std::strtol(value, &end, 10);
+  if (*end != '\0' || parsed <= 0 || parsed > 65535) return fallback;
+  return static_cast<int>(parsed);
+}
+
+std::atomic<int> gAnsi{0};
+std::atomic<int> gOem{0};
+std::atomic<int> gKeyboard{0};
+
+std::mutex gTableMutex;
+LeadByteTable gAnsiTable;
+int gAnsiTableCodePage = -1;
+
+}  // namespace
+
+int AnsiCodePage() {
+  int cp = gAnsi.load();
+  return cp != 0 ? cp : FromEnvironment("ZEV_ANSI_CP", kDefaultAnsiCodePage);
+}
+
+int OemCodePage() {
+  int cp = gOem.load();
+  return cp != 0 ? cp : FromEnvironment("ZEV_OEM_CP", kDefaultOemCodePage);
+}
+
+int KeyboardCodePage() {
+  int cp = gKeyboard.load();
+  return cp != 0 ? cp : FromEnvironment("ZEV_KBD_CP", OemCodePage());
+}
+
+void SetAnsiCodePage(int codePage) {
+  gAnsi.store(codePage);
+}
+void SetOemCodePage(int codePage) {
+  gOem.store(codePage);
+}
+void SetKeyboardCodePage(int codePage) {
+  gKeyboard.store(codePage);
+}
+
+LeadByteTable LeadBytesOf(int codePage) {
+  LeadByteTable table;
+  for (const DoubleBytePage& page : kDoubleBytePages) {
+    if (page.codePage != codePage) continue;
+    for (const LeadRange& range : page.ranges) {
+      if (range.first == 0) continue;
+      for (int b = range.first; b <= range.last; ++b)
+        table.lead[static_cast<std::size_t>(b)] = true;
+    }
+  }
+  return table;
+}
+
+bool IsDoubleByteCodePage(int codePage) {
+  for (const DoubleBytePage& page : kDoubleBytePages)
+    if (page.codePage == codePage) return true;
+  return false;
+}
+
+const LeadByteTable& AnsiLeadBytes() {
+  int cp = AnsiCodePage();
+  std::lock_guard<std::mutex> lock(gTableMutex);
+  if (cp != gAnsiTableCodePage) {
+    gAnsiTable = LeadBytesOf(cp);
+    gAnsiTableCodePage = cp;
+  }
+  return gAnsiTable;
+}
+
+bool IsLeadByte(unsigned char byte) {
+  return AnsiLeadBytes()(byte);
+}
+
+bool IsLeadByteInCodePage(int codePage, unsigned char byte) {
+  return LeadBytesOf(codePage)(byte);
+}
+
+int CharLength(const char* text, std::size_t pos, std::size_t length) {
+  if (pos + 1 < length && IsLeadByte(static_cast<unsigned char>(text[pos]))) return 2;
+  return 1;
+}
+
+}  // namespace zev::platform

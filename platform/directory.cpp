@@ -1,0 +1,65 @@
+#include "zev/platform/directory.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <algorithm>
+#include <cctype>
+
+namespace zev::platform {
+namespace {
+
+bool SameChar(char a, char b, bool caseSensitive) {
+  if (caseSensitive) return a == b;
+  return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name, bool caseSensitive) {
+  if (pattern == "*.*") pattern = "*";
+  // Iterative match with one backtrack point: linear in practice, no recursion.
+  std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || SameChar(pattern[p], name[n], caseSensitive))) {
+      ++p;
+      ++n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<DirEntry> ListDirectory(const std::string& directory, std::string_view pattern,
+                                    bool* ok) {
+  std::vector<DirEntry> entries;
+  DIR* dir = opendir(directory.c_str());
+  if (ok != nullptr) *ok = dir != nullptr;
+  if (dir == nullptr) return entries;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == ".." || !WildcardMatch(pattern, name)) continue;
+    struct stat st {};
+    DirEntry out;
+    out.name = name;
+    if (stat((directory + "/" + name).c_str(), &st) == 0) {
+      out.isDirectory = S_ISDIR(st.st_mode);
+      out.size = out.isDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
+    }
+    entries.push_back(std::move(out));
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+}  // namespace zev::platform

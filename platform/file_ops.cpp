@@ -1,0 +1,157 @@
+#include "zev/platform/file_ops.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+
+namespace zev::platform {
+namespace {
+
+std::size_t LastSeparator(const std::string& path) {
+  return path.find_last_of("/\\");
+}
+
+bool CopyContents(int in, int out) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = read(in, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += w;
+    }
+  }
+}
+
+// Copies into a file that already exists (a fresh temporary one).
+bool CopyInto(const std::string& from, const std::string& to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  int out = open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  bool ok = CopyContents(in, out);
+  ok = (fsync(out) == 0 || errno == EINVAL) && ok;
+  ok = close(out) == 0 && ok;
+  close(in);
+  return ok;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool RemoveFile(const std::string& path) {
+  return unlink(path.c_str()) == 0;
+}
+
+bool MakeDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  if (DirectoryExists(path)) return true;
+  std::size_t sep = path.find_last_of('/');
+  if (sep != std::string::npos && sep > 0 && !MakeDirectories(path.substr(0, sep))) return false;
+  return mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(path));
+}
+
+bool RemoveTree(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr) return false;
+  bool ok = true;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    ok = RemoveTree(path + "/" + name) && ok;
+  }
+  closedir(dir);
+  return rmdir(path.c_str()) == 0 && ok;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t sep = LastSeparator(path);
+  if (sep == std::string::npos) return ".";
+  if (sep == 0) return "/";
+  return path.substr(0, sep);
+}
+
+std::string FileNameOf(const std::string& path) {
+  std::size_t sep = LastSeparator(path);
+  return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+bool ReplaceFile(const std::string& replacement, const std::string& target) {
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0) chmod(replacement.c_str(), st.st_mode & 07777);
+  if (rename(replacement.c_str(), target.c_str()) == 0) return true;
+  if (errno != EXDEV) return false;
+  // Another file system: copy beside the target first, then rename there.
+  std::optional<TempFile> beside = TempFile::Create(FileNameOf(target), DirectoryOf(target));
+  if (!beside || !CopyInto(replacement, beside->path())) return false;
+  if (stat(target.c_str(), &st) == 0) chmod(beside->path().c_str(), st.st_mode & 07777);
+  if (rename(beside->path().c_str(), target.c_str()) != 0) return false;
+  beside->Keep();
+  unlink(replacement.c_str());
+  return true;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  if (!FileExists(from)) return false;
+  std::optional<ReplacementFile> out = ReplacementFile::For(to);
+  if (!out || !CopyInto(from, out->path())) return false;
+  if (!FileExists(to)) {
+    struct stat st {};
+    if (stat(from.c_str(), &st) == 0) chmod(out->path().c_str(), st.st_mode & 0777);
+  }
+  return out->Commit();
+}
+
+std::optional<ReplacementFile> ReplacementFile::For(const std::string& target) {
+  std::optional<TempFile> temp = TempFile::Create(FileNameOf(target), DirectoryOf(target));
+  if (!temp) return std::nullopt;
+  // A new file gets the usual permissions instead of the private ones of a
+  // temporary file.
+  if (!FileExists(target)) {
+    mode_t mask = umask(0);
+    umask(mask);
+    chmod(temp->path().c_str(), 0666 & ~mask);
+  }
+  return ReplacementFile(target, std::move(*temp));
+}
+
+bool ReplacementFile::Commit() {
+  if (!temp_.valid()) return false;
+  if (!ReplaceFile(temp_.path(), target_)) return false;
+  temp_.Keep();
+  return true;
+}
+
+}  // namespace zev::platform

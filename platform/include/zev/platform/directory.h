@@ -1,0 +1,31 @@
+// Directory enumeration and the wildcard match used for file patterns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zev/platform/api.h"
+
+namespace zev::platform {
+
+struct DirEntry {
+  std::string name;
+  bool isDirectory = false;
+  std::uint64_t size = 0;
+};
+
+// Matches a file-name pattern with "*" (any run) and "?" (one character),
+// without regard to letter case unless asked, as file patterns are matched on
+// the original platform. "*.*" matches every name, also one without a period.
+ZEV_PLATFORM_API bool WildcardMatch(std::string_view pattern, std::string_view name,
+                                    bool caseSensitive = false);
+
+// The entries of a directory that match `pattern`, sorted by name, without
+// "." and "..". An unreadable directory gives an empty list and `ok` false.
+ZEV_PLATFORM_API std::vector<DirEntry> ListDirectory(const std::string& directory,
+                                                     std::string_view pattern = "*",
+                                                     bool* ok = nullptr);
+
+}  // namespace zev::platform

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "test_support.h"
+#include "zev/platform/code_page.h"
+#include "zev/platform/directory.h"
+#include "zev/platform/file_ops.h"
+#include "zev/platform/library.h"
+#include "zev/platform/message_box.h"
+#include "zev/platform/profile.h"
+#include "zev/platform/temp_file.h"
+
+using namespace zev::platform;
+using zev::test::ReadFile;
+using zev::test::ScratchDir;
+using zev::test::WriteFile;
+
+TEST(Wildcard, MatchesLikeFilePatterns) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*", "anything", true},
+      {"*.*", "noextension", true},
+      {"*.uim", "PANEL.UIM", true},
+      {"*.uim", "panel.uimx", false},
+      {"p?nel.*", "PANEL.txt", true},
+      {"p?nel.*", "pnel.txt", false},
+      {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXbYY", false},
+      {"", "", true},
+      {"", "x", false},
+      {"**a", "a", true},
+      {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  EXPECT_FALSE(WildcardMatch("*.uim", "PANEL.UIM", /*caseSensitive=*/true));
+}
+
+TEST(CodePage, LeadBytesOfDoubleBytePages) {
+  struct Case {
+    int codePage;
+    unsigned char byte;
+    bool lead;
+  } cases[] = {
+      {932, 0x81, true},   {932, 0x9F, true},  {932, 0xA0, false}, {932, 0xE0, true},
+      {932, 0xFC, true},   {932, 0xFD, false}, {936, 0x81, true},  {936, 0xFE, true},
+      {936, 0x80, false},  {949, 0xB0, true},  {950, 0xA4, true},  {950, 0x7F, false},
+      {1381, 0x8B, false}, {1381, 0x8C, true}, {1381, 0xFE, true}, {1252, 0x81, false},
+      {850, 0xE0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsLeadByteInCodePage(c.codePage, c.byte), c.lead)
+        << c.codePage << " " << static_cast<int>(c.byte);
+  }
+  EXPECT_FALSE(LeadBytesOf(1252).any());
+  EXPECT_TRUE(IsDoubleByteCodePage(1381));
+}
+
+TEST(CodePage, SettingsFollowTheAnsiPage) {
+  SetAnsiCodePage(932);
+  EXPECT_TRUE(IsLeadByte(0x82));
+  EXPECT_EQ(CharLength("\x82\xA0x", 0, 3), 2);
+  EXPECT_EQ(CharLength("\x82", 0, 1), 1) << "a lead byte at the end stands alone";
+  SetAnsiCodePage(1252);
+  EXPECT_FALSE(IsLeadByte(0x82));
+  SetAnsiCodePage(0);
+  SetOemCodePage(437);
+  SetKeyboardCodePage(0);
+  EXPECT_EQ(KeyboardCodePage(), 437) << "the keyboard page follows the OEM page";
+  SetKeyboardCodePage(949);
+  EXPECT_EQ(KeyboardCodePage(), 949);
+  SetKeyboardCodePage(0);
+  SetOemCodePage(0);
+}
+
+TEST(TempFile, NamesAreNewFilesBuiltFromTheStem) {
+  ScratchDir dir;
+  std::optional<std::string> a = CreateTempFileName("\\vornxuim.tmp", dir.path());
+  std::optional<std::string> b = CreateTempFileName("\\vornxuim.tmp", dir.path());
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(*a, *b);
+  EXPECT_EQ(FileNameOf(*a).rfind("vornxuim-", 0), 0u);
+  EXPECT_EQ(a->substr(a->size() - 4), ".tmp");
+  EXPECT_TRUE(FileExists(*a));
+  struct stat st {};
+  ASSERT_EQ(stat(a->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u) << "only the owner may read a temporary file";
+
+  std::string kept;
+  {
+    std::optional<TempFile> t = TempFile::Create("x.tp2", dir.path());
+    std::optional<TempFile> u = TempFile::Create("y", dir.path());
+    ASSERT_TRUE(t && u);
+    kept = t->Keep();
+  }
+  EXPECT_TRUE(FileExists(kept));
+  EXPECT_EQ(zev::test::ListNames(dir.path()).size(), 3u) << "the unkept file is gone";
+  EXPECT_FALSE(CreateTempFileName("x", dir / "missing"));
+}
+
+TEST(FileOps, ReplaceKeepsPermissionsAndCopyOverwrites) {
+  ScratchDir dir;
+  std::string target = dir / "target.txt";
+  WriteFile(target, "old");
+  chmod(target.c_str(), 0640);
+  {
+    std::optional<ReplacementFile> r = ReplacementFile::For(target);
+    ASSERT_TRUE(r);
+    WriteFile(r->path(), "new");
+    EXPECT_EQ(ReadFile(target), "old") << "nothing changes before the commit";
+    ASSERT_TRUE(r->Commit());
+  }
+  EXPECT_EQ(ReadFile(target), "new");
+  struct stat st {};
+  stat(target.c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  {
+    std::optional<ReplacementFile> r = ReplacementFile::For(target);
+    ASSERT_TRUE(r);
+    WriteFile(r->path(), "abandoned");
+  }
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(zev::test::ListNames(dir.path()), std::vector<std::string>{"target.txt"});
+
+  WriteFile(dir / "src", "copied");
+  EXPECT_TRUE(CopyFile(dir / "src", target));
+  EXPECT_EQ(ReadFile(target), "copied");
+  EXPECT_TRUE(CopyFile(dir / "src", dir / "fresh"));
+  EXPECT_FALSE(CopyFile(dir / "nothing", target));
+  EXPECT_EQ(ReadFile(target), "copied");
+}
+
+TEST(Directory, ListsMatchingEntriesSorted) {
+  ScratchDir dir;
+  WriteFile(dir / "b.uim", "12");
+  WriteFile(dir / "A.UIM", "");
+  WriteFile(dir / "c.txt", "");
+  MakeDirectories(dir / "sub.uim");
+  std::vector<DirEntry> entries = ListDirectory(dir.path(), "*.uim");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "A.UIM");
+  EXPECT_EQ(entries[1].name, "b.uim");
+  EXPECT_EQ(entries[1].size, 2u);
+  EXPECT_TRUE(entries[2].isDirectory);
+  bool ok = true;
+  EXPECT_TRUE(ListDirectory(dir / "none", "*", &ok).empty());
+  EXPECT_FALSE(ok);
+}
+
+TEST(Profile, ReadsAndWritesKeysWithoutRegardToCase) {
+  ScratchDir dir;
+  std::string ini = dir / "zev.ini";
+  WriteFile(ini,
+            "; host profile\r\n[ZevStart]\r\nDrive = /srv/zev\r\nUserLang=English\r\n\r\n"
+            "[Other]\r\nDrive=elsewhere\r\n");
+  EXPECT_EQ(GetProfileString(ini, "zevstart", "DRIVE"), "/srv/zev");
+  EXPECT_EQ(GetProfileString(ini, "Other", "Drive"), "elsewhere");
+  EXPECT_EQ(GetProfileString(ini, "ZevStart", "LanDrive", "none"), "none");
+  EXPECT_EQ(GetProfileString(dir / "missing.ini", "ZevStart", "Drive", "d"), "d");
+  EXPECT_EQ(GetProfileInt(ini, "ZevStart", "Drive", 7), 7);
+
+  ASSERT_TRUE(WriteProfileString(ini, "ZevStart", "LanDrive", "/net"));
+  ASSERT_TRUE(WriteProfileString(ini, "zevstart", "userlang", "German"));
+  ASSERT_TRUE(WriteProfileString(ini, "New", "Count", "3"));
+  EXPECT_EQ(GetProfileString(ini, "ZevStart", "LanDrive"), "/net");
+  EXPECT_EQ(GetProfileString(ini, "ZevStart", "UserLang"), "German");
+  EXPECT_EQ(GetProfileString(ini, "Other", "Drive"), "elsewhere");
+  EXPECT_EQ(GetProfileInt(ini, "New", "Count", 0), 3);
+  EXPECT_EQ(GetProfileKeys(ini, "ZevStart"),
+            (std::vector<std::string>{"Drive", "userlang", "LanDrive"}));
+  EXPECT_NE(ReadFile(ini).find("; host profile"), std::string::npos) << "comments survive";
+  EXPECT_FALSE(WriteProfileString(ini, "ZevStart", "Drive", "two\nlines"));
+}
+
+TEST(Library, LoadsByNameWithoutRegardToCase) {
+  std::string error;
+  Library lib = Library::Load("ZEVTESTEXIT", &error);
+  ASSERT_TRUE(lib) << error;
+  EXPECT_NE(lib.Symbol("ZEVPRESEG2"), nullptr);
+  EXPECT_EQ(lib.Symbol("NoSuchEntry"), nullptr);
+  EXPECT_TRUE(Library::Load("zevtestexit.so"));
+  EXPECT_FALSE(Library::Load("nosuchlibrary", &error));
+  EXPECT_NE(error.find("nosuchlibrary"), std::string::npos);
+  for (const char* name : {"../lib/zevtestexit", "/tmp/x", "zevtest*", ""}) {
+    EXPECT_EQ(FindLibrary(name), "") << name;
+  }
+}
+
+TEST(MessageBox, PresenterDecidesAndDefaultNeverWaits) {
+  Box question;
+  question.title = "Title";
+  question.text = "Go on?";
+  question.buttons = BoxButtons::OkCancel;
+  question.defaultAnswer = BoxAnswer::Cancel;
+  EXPECT_EQ(ShowBox(question), BoxAnswer::Cancel) << "no presenter: the default button";
+  {
+    zev::test::BoxRecorder recorder({BoxAnswer::Ok});
+    EXPECT_EQ(ShowBox(question), BoxAnswer::Ok);
+    EXPECT_EQ(ShowBox(question), BoxAnswer::Cancel);
+    ASSERT_EQ(recorder.boxes().size(), 2u);
+    EXPECT_EQ(recorder.boxes()[0].text, "Go on?");
+  }
+  EXPECT_EQ(ShowBox(question), BoxAnswer::Cancel) << "the recorder is gone with its scope";
+  BoxAnswer a;
+  EXPECT_TRUE(AnswerFromName("YES", &a));
+  EXPECT_EQ(a, BoxAnswer::Yes);
+  EXPECT_FALSE(AnswerFromName("maybe", &a));
+}

@@ -1,0 +1,113 @@
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "zev/platform/directory.h"
+#include "zev/platform/file_ops.h"
+#include "zev/platform/temp_file.h"
+
+namespace zev::test {
+
+ScratchDir::ScratchDir() {
+  std::string pattern = platform::TempDirectory() + "/zevtest-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = buffer.data();
+}
+
+ScratchDir::~ScratchDir() {
+  platform::RemoveTree(path_);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + path);
+  out << content;
+}
+
+std::vector<std::string> ListNames(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const platform::DirEntry& e : platform::ListDirectory(directory)) names.push_back(e.name);
+  return names;
+}
+
+BoxRecorder::BoxRecorder(std::vector<platform::BoxAnswer> answers)
+    : boxes_(std::make_shared<std::vector<platform::Box>>()) {
+  auto boxes = boxes_;
+  auto script = std::make_shared<std::deque<platform::BoxAnswer>>(answers.begin(), answers.end());
+  previous_ = platform::SetBoxPresenter([boxes, script](const platform::Box& box) {
+    boxes->push_back(box);
+    if (script->empty()) return box.defaultAnswer;
+    platform::BoxAnswer answer = script->front();
+    script->pop_front();
+    return answer;
+  });
+}
+
+BoxRecorder::~BoxRecorder() {
+  platform::SetBoxPresenter(std::move(previous_));
+}
+
+HostRecorder::HostRecorder() {
+  auto state = state_;
+  api::HostCallbacks callbacks;
+  callbacks.slider = [state](ZEVHWND window, int percent) {
+    state->sliders.push_back({window, percent});
+  };
+  callbacks.addToToc = [state](const api::TocEntry& entry) -> std::uint16_t {
+    state->toc.push_back(entry);
+    return state->stopAfter != 0 && state->toc.size() >= state->stopAfter ? ZEV_API_STOP
+                                                                          : ZEV_API_OK;
+  };
+  callbacks.textPanel = [state](const api::TextPanel& panel) { state->panels.push_back(panel); };
+  previous_ = api::SetHostCallbacks(callbacks);
+}
+
+HostRecorder::~HostRecorder() {
+  api::SetHostCallbacks(std::move(previous_));
+}
+
+DescriptorExhauster::DescriptorExhauster() {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  savedLimit_ = limit.rlim_cur;
+  // A low limit keeps this quick; every descriptor below it is then taken.
+  rlimit low = limit;
+  low.rlim_cur = 64;
+  setrlimit(RLIMIT_NOFILE, &low);
+  for (;;) {
+    int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) break;
+    fds_.push_back(fd);
+  }
+}
+
+DescriptorExhauster::~DescriptorExhauster() {
+  for (int fd : fds_) close(fd);
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = savedLimit_;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+std::string LibraryDir() {
+  return ZEV_TEST_LIBRARY_DIR;
+}
+std::string ProgramDir() {
+  return ZEV_TEST_PROGRAM_DIR;
+}
+
+}  // namespace zev::test

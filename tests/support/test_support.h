@@ -1,0 +1,96 @@
+// Helpers shared by the tests: scratch directories, whole-file reading and
+// writing, a recorder for message boxes and one for the host's receivers.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zev/platform/message_box.h"
+#include "zev/zev_api_host.h"
+
+namespace zev::test {
+
+// A fresh directory removed with everything in it at the end of the scope.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+// Names in a directory, sorted.
+std::vector<std::string> ListNames(const std::string& directory);
+
+// Records every box and answers from a script, then with the default.
+class BoxRecorder {
+ public:
+  explicit BoxRecorder(std::vector<platform::BoxAnswer> answers = {});
+  ~BoxRecorder();
+  BoxRecorder(const BoxRecorder&) = delete;
+  BoxRecorder& operator=(const BoxRecorder&) = delete;
+  const std::vector<platform::Box>& boxes() const { return *boxes_; }
+
+ private:
+  std::shared_ptr<std::vector<platform::Box>> boxes_;
+  platform::BoxPresenter previous_;
+};
+
+// Records what the exits hand to the host through the exit API.
+class HostRecorder {
+ public:
+  HostRecorder();
+  ~HostRecorder();
+  HostRecorder(const HostRecorder&) = delete;
+  HostRecorder& operator=(const HostRecorder&) = delete;
+
+  struct Slider {
+    ZEVHWND window;
+    int percent;
+  };
+  const std::vector<Slider>& sliders() const { return state_->sliders; }
+  const std::vector<api::TocEntry>& toc() const { return state_->toc; }
+  const std::vector<api::TextPanel>& panels() const { return state_->panels; }
+  // The answer ZEVADDTOTOC gives from the n-th entry on (0: always go on).
+  void StopTocAfter(std::size_t entries) { state_->stopAfter = entries; }
+
+ private:
+  struct State {
+    std::vector<Slider> sliders;
+    std::vector<api::TocEntry> toc;
+    std::vector<api::TextPanel> panels;
+    std::size_t stopAfter = 0;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+  api::HostCallbacks previous_;
+};
+
+// Uses up the process's file descriptors while alive, so that nothing new
+// can be opened or created.
+class DescriptorExhauster {
+ public:
+  DescriptorExhauster();
+  ~DescriptorExhauster();
+  DescriptorExhauster(const DescriptorExhauster&) = delete;
+  DescriptorExhauster& operator=(const DescriptorExhauster&) = delete;
+
+ private:
+  std::vector<int> fds_;
+  std::uint64_t savedLimit_ = 0;
+};
+
+// Directory of the built libraries and programs.
+std::string LibraryDir();
+std::string ProgramDir();
+
+}  // namespace zev::test
