@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+
+#include "zev/exits/code_set_names.h"
 
 namespace zev::exits::conversion {
 
@@ -25,17 +28,31 @@ struct Converted {
 
 using ConvertedTable = std::array<Converted, 256>;
 
+// An iconv descriptor, closed when it goes out of scope.
+class IconvDescriptor {
+ public:
+  IconvDescriptor() = default;
+  IconvDescriptor(const std::string& from, const std::string& to);
+  IconvDescriptor(IconvDescriptor&& other) noexcept : cd_(other.cd_) { other.cd_ = kNone(); }
+  IconvDescriptor& operator=(IconvDescriptor&& other) noexcept;
+  IconvDescriptor(const IconvDescriptor&) = delete;
+  IconvDescriptor& operator=(const IconvDescriptor&) = delete;
+  ~IconvDescriptor();
+
+  explicit operator bool() const { return cd_ != kNone(); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  static iconv_t kNone() { return reinterpret_cast<iconv_t>(-1); }
+  iconv_t cd_ = kNone();
+};
+
 class ByteConverter {
  public:
-  // Opens a conversion between two iconv names; nothing when iconv knows
-  // either name not or not this pair.
-  static std::optional<ByteConverter> Open(const std::string& from, const std::string& to);
-
-  ByteConverter(ByteConverter&& other) noexcept;
-  ByteConverter& operator=(ByteConverter&&) = delete;
-  ByteConverter(const ByteConverter&) = delete;
-  ByteConverter& operator=(const ByteConverter&) = delete;
-  ~ByteConverter();
+  // Opens a conversion between two code sets; nothing when iconv knows
+  // either not or not this pair. A code set with characters glibc lacks is
+  // converted through UTF-32, with those characters put in around iconv.
+  static std::optional<ByteConverter> Open(const IconvCodeSet& from, const IconvCodeSet& to);
 
   // The result for every byte value when it does not depend on the bytes
   // before it (no shift state, every byte a whole character, nothing held
@@ -54,10 +71,19 @@ class ByteConverter {
   bool Finish(Converted* shiftBack);
 
  private:
-  explicit ByteConverter(iconv_t descriptor) : descriptor_(descriptor) {}
+  ByteConverter() = default;
+  bool pivot() const { return static_cast<bool>(decoder_); }
+  void Reset();
+  // Converts one character given as UTF-32 onto the end of `out`; false
+  // when the output code set cannot hold it.
+  bool Encode(char32_t character, Converted* out);
   void BuildTable();
 
-  iconv_t descriptor_;
+  IconvDescriptor direct_;   // from -> to
+  IconvDescriptor decoder_;  // from -> UTF-32, when extras take part
+  IconvDescriptor encoder_;  // UTF-32 -> to
+  std::span<const ExtraCharacter> fromExtras_;
+  std::span<const ExtraCharacter> toExtras_;
   std::unique_ptr<ConvertedTable> table_;
   // Bytes of a character still incomplete.
   static constexpr std::size_t kMaxPending = 8;

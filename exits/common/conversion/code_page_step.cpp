@@ -34,7 +34,7 @@ bool ConvertCodePageStep(const std::string& inputPath, const std::string& output
   std::optional<conversion::ByteConverter> converter =
       pair == Pair::YuanBytePass
           ? std::nullopt
-          : conversion::ByteConverter::Open(IconvCodeSetName(from), IconvCodeSetName(to));
+          : conversion::ByteConverter::Open(ResolveCodeSet(from), ResolveCodeSet(to));
 
   // The output replaces its file only once it is complete: a failed step
   // leaves whatever the file held before.

@@ -5,14 +5,12 @@
 #include <cstring>
 
 #include "byte_converter.h"
-#include "conversion_passes.h"
 #include "zev/exits/code_set_names.h"
 
 using zev::exits::IconvCodeSetName;
+using zev::exits::ResolveCodeSet;
 using zev::exits::conversion::ByteConverter;
 using zev::exits::conversion::Converted;
-using zev::exits::conversion::Repair;
-using zev::exits::conversion::WriteRepaired;
 
 TEST(ByteConverter, TableOnlyWhereEachByteStandsAlone) {
   struct Case {
@@ -20,16 +18,18 @@ TEST(ByteConverter, TableOnlyWhereEachByteStandsAlone) {
     const char* to;
     bool table;
   } cases[] = {
-      {"VOR-037", "VOR-437", true},  {"VOR-819", "VOR-037", true},  {"VOR-437", "VOR-037", true},
-      {"VOR-850", "UTF-8", true},    {"VOR-930", "VOR-943", false},  // shift state in the input
+      {"VOR-037", "VOR-437", true},   {"VOR-819", "VOR-037", true},  {"VOR-437", "VOR-037", true},
+      {"VOR-850", "UTF-8", true},     {"VOR-930", "VOR-943", false},  // shift state in the input
       {"VOR-943", "VOR-930", false},  // double-byte input, shift state in the output
       {"UTF-8", "VOR-437", false},    // characters of several bytes
       {"VOR-437", "UTF-16", false},   // a byte-order mark written once
+      {"VOR-437", "VOR-1381", true},  // through UTF-32, for the yuan sign glibc lacks
+      {"VOR-1381", "VOR-437", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);
     std::optional<ByteConverter> converter =
-        ByteConverter::Open(IconvCodeSetName(c.from), IconvCodeSetName(c.to));
+        ByteConverter::Open(ResolveCodeSet(c.from), ResolveCodeSet(c.to));
     ASSERT_TRUE(converter);
     ASSERT_EQ(converter->table() != nullptr, c.table);
     if (!c.table) continue;
@@ -46,32 +46,7 @@ TEST(ByteConverter, TableOnlyWhereEachByteStandsAlone) {
       }
     }
   }
-  EXPECT_FALSE(ByteConverter::Open(IconvCodeSetName("VOR-99999"), "UTF-8"));
-}
-
-TEST(ByteConverter, RepairsTouchSingleBytesOnly) {
-  struct Case {
-    Repair repair;
-    std::string converted;
-    std::string written;
-  } cases[] = {
-      {Repair::LatinLetters, "\xB1", "a"},
-      {Repair::LatinLetters, "\xC8", "r"},
-      {Repair::LatinLetters, "\xD4", "z"},
-      {Repair::LatinLetters, "\xBA", "\xBA"},
-      {Repair::LatinLetters, "\x82\xB1", "\x82\xB1"},
-      {Repair::YuanEntity, "\x82", "&yuan."},
-      {Repair::YuanEntity, "\x82\xA1", "\x82\xA1"},
-      {Repair::YuanEntity, "\xB1", "\xB1"},
-      {Repair::None, "\x82", "\x82"},
-  };
-  for (const Case& c : cases) {
-    unsigned char out[zev::exits::conversion::kMaxWritten];
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(c.converted.data());
-    unsigned char* end = WriteRepaired(bytes, c.converted.size(), c.repair, out);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<std::size_t>(end - out)),
-              c.written);
-  }
+  EXPECT_FALSE(ByteConverter::Open(ResolveCodeSet("VOR-99999"), ResolveCodeSet("UTF-8")));
 }
 
 TEST(CodeSetNames, VorNamesMapToGlibcNames) {

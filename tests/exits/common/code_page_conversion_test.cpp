@@ -296,6 +296,22 @@ TEST_F(Conversion, ShiftStateIsClosedAtTheEnd) {
   EXPECT_EQ(ReadFile(dir_ / "host.txt"), "\xC1\x0E\x44\x8A\x0F");
 }
 
+// The yuan sign of a simplified Chinese file (0x82) reaches the host as the
+// EBCDIC yuan sign and the workbench as "&yuan.", while the double-byte
+// characters around it pass unchanged.
+TEST_F(Conversion, YuanSignFromAChineseFileIntoTheWorkbench) {
+  Control("; x VOR-935 VOR-1381 VOR-1381 Chinese(simpl.)\nX VOR-935 VOR-1381 VOR-1381\n");
+  Languages("Chinese(simpl.)", "English");
+  // "\xD6\xD0" is a Chinese character.
+  EXPECT_EQ(Run(ze::kImportSource, "\x82 \xD6\xD0\x82\n"), "&yuan. \xD6\xD0&yuan.\n");
+  // The host text in between, and the way back from the workbench.
+  WriteFile(dir_ / "file.txt", "\x82 \xD6\xD0\n");
+  ASSERT_TRUE(ConvertCodePageStep(dir_ / "file.txt", dir_ / "host.txt", "VOR-1381", "VOR-935",
+                                  ze::kCommentStyleUim, ze::kStepImport, ze::kSubstituteIntoHost));
+  EXPECT_EQ(ReadFile(dir_ / "host.txt"), "\x5B\x40\x0E\x5B\xCF\x0F\x25");
+  EXPECT_TRUE(boxes_.boxes().empty());
+}
+
 TEST_F(Conversion, YuanBytePassBetweenTwo1381Files) {
   Control("X VOR-1381 VOR-1381 VOR-1381\n");
   Languages("English", "Chinese(simpl.)");
