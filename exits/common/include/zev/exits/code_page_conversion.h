@@ -47,7 +47,8 @@ inline constexpr int kSubstituteOnExport = 3;  // blank in a comment, else "?"
 // Converts `inputPath` into `outputPath` in one of the four directions, or
 // copies it unchanged when the control file turns conversion off or the code
 // sets are equal. True when the output was written; false after an error box
-// ("Conversion Control File Failure" or "Conversion Failure").
+// ("Conversion Control File Failure" or "Conversion Failure"). Any other
+// direction is a caller's mistake and fails without a box.
 bool ConvertCodePage(const std::string& inputPath, const std::string& outputPath, int direction,
                      int commentStyle);
 
