@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 #include "byte_converter.h"
 #include "zev/exits/code_page_conversion.h"
@@ -12,22 +13,19 @@ namespace zev::exits::conversion {
 
 enum class PassResult { Done, ReadError, WriteError };
 
+// The yuan sign: its byte in a "VOR-1381" file, the byte the workbench text
+// holds it on before export, and the entity that stands for it in the
+// workbench.
+inline constexpr unsigned char kYuanSign = 0x82;
+inline constexpr unsigned char kWorkbenchYuanSign = 0x80;
+inline constexpr std::string_view kYuanEntity = "&yuan.";
+
 // Single-byte output that special code-set pairs write differently.
 enum class Repair {
   None,
   LatinLetters,  // "VOR-930" to "VOR-942"/"VOR-943": katakana that stand for a-z
   YuanEntity,    // "VOR-935" to "VOR-1381": the yuan sign becomes "&yuan."
 };
-
-// Most bytes one input byte can be written as.
-inline constexpr std::size_t kMaxWritten = kMaxConverted + 1;
-
-// Writes the converter's output for one byte at `to`, repaired, and returns
-// the end of what it wrote (at most kMaxWritten bytes). Only an output of a
-// single byte is repaired: the bytes of a double-byte character are never
-// touched.
-unsigned char* WriteRepaired(const unsigned char* bytes, std::size_t size, Repair repair,
-                             unsigned char* to);
 
 struct PassOptions {
   int commentStyle = kCommentStyleNone;

@@ -8,6 +8,8 @@ namespace zev::exits::conversion {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
+// Most bytes one input byte can be written as.
+constexpr std::size_t kMaxWritten = kMaxConverted + 1;
 
 // Katakana 0xB1-0xB9, 0xC0-0xC8 and 0xCD-0xD4 stand for the letters a to z
 // that a katakana host code set cannot hold.
@@ -18,8 +20,22 @@ unsigned char LatinLetterFor(unsigned char byte) {
   return byte;
 }
 
-constexpr char kYuanEntity[] = "&yuan.";
-constexpr unsigned char kYuanSign = 0x82;
+// Writes the converter's output for one byte, repaired, and returns the end
+// of what it wrote. Only an output of a single byte is repaired: the bytes of
+// a double-byte character are never touched.
+unsigned char* WriteRepaired(const unsigned char* bytes, std::size_t size, Repair repair,
+                             unsigned char* to) {
+  if (size == 1 && repair == Repair::LatinLetters) {
+    *to++ = LatinLetterFor(bytes[0]);
+    return to;
+  }
+  if (size == 1 && repair == Repair::YuanEntity && bytes[0] == kYuanSign) {
+    std::memcpy(to, kYuanEntity.data(), kYuanEntity.size());
+    return to + kYuanEntity.size();
+  }
+  std::memcpy(to, bytes, size);
+  return to + size;
+}
 
 // What a byte is written as, with the byte that comment tracking looks at.
 struct Written {
@@ -101,20 +117,6 @@ std::array<Written, 256> WrittenTable(const ConvertedTable& table, Repair repair
 }
 
 }  // namespace
-
-unsigned char* WriteRepaired(const unsigned char* bytes, std::size_t size, Repair repair,
-                             unsigned char* to) {
-  if (size == 1 && repair == Repair::LatinLetters) {
-    *to++ = LatinLetterFor(bytes[0]);
-    return to;
-  }
-  if (size == 1 && repair == Repair::YuanEntity && bytes[0] == kYuanSign) {
-    std::memcpy(to, kYuanEntity, sizeof kYuanEntity - 1);
-    return to + sizeof kYuanEntity - 1;
-  }
-  std::memcpy(to, bytes, size);
-  return to + size;
-}
 
 PassResult RunConverterPass(std::FILE* in, std::FILE* out, ByteConverter& converter,
                             const PassOptions& options) {

@@ -7,10 +7,9 @@ namespace zev::exits::conversion {
 
 PassResult RunYuanBytePass(std::FILE* in, std::FILE* out, bool importForm) {
   constexpr std::size_t kChunk = 1 << 16;
-  constexpr char kEntity[] = "&yuan.";
   const platform::LeadByteTable leads = platform::LeadBytesOf(1381);
   std::vector<unsigned char> input(kChunk);
-  std::vector<unsigned char> output(kChunk * (sizeof kEntity - 1));
+  std::vector<unsigned char> output(kChunk * kYuanEntity.size());
   bool trail = false;  // the byte after a lead byte belongs to its character
   for (;;) {
     std::size_t size = std::fread(input.data(), 1, kChunk, in);
@@ -21,11 +20,10 @@ PassResult RunYuanBytePass(std::FILE* in, std::FILE* out, bool importForm) {
       if (trail || leads(byte)) {
         trail = !trail;
         *to++ = byte;
-      } else if (importForm && byte == 0x82) {
-        for (std::size_t k = 0; k + 1 < sizeof kEntity; ++k)
-          *to++ = static_cast<unsigned char>(kEntity[k]);
+      } else if (importForm && byte == kYuanSign) {
+        for (char c : kYuanEntity) *to++ = static_cast<unsigned char>(c);
       } else {
-        *to++ = !importForm && byte == 0x80 ? 0x82 : byte;
+        *to++ = !importForm && byte == kWorkbenchYuanSign ? kYuanSign : byte;
       }
     }
     std::size_t written = static_cast<std::size_t>(to - output.data());
