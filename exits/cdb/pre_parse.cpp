@@ -82,6 +82,7 @@ void EmitValue(PreparedText* text, bool translatable, const unsigned char* value
     if (TravelsAsText(chars)) {
       text->Emit(kTextKind, value, textEnd);
       if (textEnd < count) text->Emit(kTailKind, value + textEnd, count - textEnd);
+      text->Emit(kHexKind, nullptr, 0);
       return;
     }
   }
