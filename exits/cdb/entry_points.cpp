@@ -28,6 +28,7 @@ ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, co
                                 const char* sourcePath, char* outputPath, int32_t* noSegmentFlag,
                                 ZEVHWND progressWindow, int16_t* cancelFlag) {
   return GuardEntry(0, [&]() -> int32_t {
+    if (outputPath == nullptr) return 0;
     std::optional<WorkFile> prepared = NewWorkFile(kWorkStem);
     if (!prepared) return 0;
     // An unreadable source still goes the whole way, as an empty text, and
