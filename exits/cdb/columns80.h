@@ -1,0 +1,20 @@
+// The 80-column form in which the plain-text exit gets the prepared text: a
+// line feed after every 80 characters (line feeds already in the text count
+// as characters), removed again by joining. Both steps read and write their
+// files in text mode, so every line end is stored as CR LF.
+#pragma once
+
+#include <cstdio>
+
+namespace zev::cdb {
+
+inline constexpr int kColumns = 80;
+
+bool Split80Stream(std::FILE* in, std::FILE* out);
+bool Join80Stream(std::FILE* in, std::FILE* out);
+
+// The same between two files; false when either cannot be opened.
+bool Split80File(const char* inputPath, const char* outputPath);
+bool Join80File(const char* inputPath, const char* outputPath);
+
+}  // namespace zev::cdb
