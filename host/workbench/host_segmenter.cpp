@@ -77,13 +77,15 @@ class Segmenter {
         continue;
       }
       SeeText(pos);
-      if (table_.sentenceEnds.find(c) != std::string::npos) {
+      if (IsSentenceEnd(pos, token.begin)) {
         std::size_t after = pos + 1;
         while (after < token.end && (text_[after] == ')' || text_[after] == '"')) ++after;
         if (after < token.end && IsBlank(text_[after])) {
           std::size_t run = after;
           while (run < token.end && IsBlank(text_[run])) ++run;
-          if (candidate_) splitAt_ = run;
+          // A lower-case word goes on the sentence ("e.g. this").
+          bool lower = run < token.end && text_[run] >= 'a' && text_[run] <= 'z';
+          if (candidate_ && !lower) splitAt_ = run;
           pos = run;
           continue;
         }
@@ -92,6 +94,15 @@ class Segmenter {
       }
       pos += static_cast<std::size_t>(platform::CharLength(text_.data(), pos, text_.size()));
     }
+  }
+
+  // A sentence ends at a sentence-end character that follows a word: the
+  // leader dots of "Name . . . :" end nothing.
+  bool IsSentenceEnd(std::size_t pos, std::size_t tokenBegin) const {
+    if (table_.sentenceEnds.find(text_[pos]) == std::string::npos) return false;
+    if (pos == tokenBegin) return false;
+    char before = text_[pos - 1];
+    return !IsBlank(before) && table_.sentenceEnds.find(before) == std::string::npos;
   }
 
   // Text at `pos`: a pending sentence or paragraph break takes effect first.

@@ -59,6 +59,8 @@ std::string NoteText(const char* label, const std::string& bytes, int codePage) 
     utf8.clear();
     for (char c : cut) utf8 += static_cast<unsigned char>(c) < 0x80 ? c : '?';
   }
+  while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == ' ' || utf8.back() == '\t'))
+    utf8.pop_back();
   return std::string(label) + utf8 + (cut.size() < bytes.size() ? "..." : "");
 }
 

@@ -16,6 +16,9 @@ const xmlChar* X(const char* s) {
   return reinterpret_cast<const xmlChar*>(s);
 }
 
+// Writes the document indented by hand: texts inside <source>, <target> and
+// <note> must stay exactly as they are, so the writer's own indentation,
+// which may add blanks wherever an element holds elements, is not used.
 class Writer {
  public:
   Writer() : buffer_(xmlBufferCreate()), writer_(xmlNewTextWriterMemory(buffer_, 0)) {}
@@ -26,18 +29,26 @@ class Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
+  // An element on a line of its own at `depth`.
+  void Open(const char* name, int depth) {
+    Indent(depth);
+    Start(name);
+  }
+  // Closes an element that holds elements on lines of their own.
+  void Close(int depth) {
+    Indent(depth);
+    End();
+  }
   void Start(const char* name) { xmlTextWriterStartElement(writer_, X(name)); }
   void End() { xmlTextWriterEndElement(writer_); }
   void Attribute(const char* name, const std::string& value) {
     xmlTextWriterWriteAttribute(writer_, X(name), X(value.c_str()));
   }
   void Text(const std::string& text) { xmlTextWriterWriteString(writer_, X(text.c_str())); }
-  // Pieces are written without indentation: every blank inside them counts.
-  void Pieces(const char* element, const std::vector<XliffPiece>& pieces,
+  void Pieces(const char* element, int depth, const std::vector<XliffPiece>& pieces,
               const std::string& state = {}) {
-    Start(element);
+    Open(element, depth);
     if (!state.empty()) Attribute("state", state);
-    xmlTextWriterSetIndent(writer_, 0);
     for (const XliffPiece& p : pieces) {
       if (!p.code) {
         Text(p.text);
@@ -48,43 +59,44 @@ class Writer {
       Text(p.text);
       End();
     }
-    End();
-    xmlTextWriterSetIndent(writer_, 1);
+    // An empty element is still written with an end tag, never as <source/>.
+    xmlTextWriterFullEndElement(writer_);
   }
 
   std::string Finish(const XliffFile& file) {
-    xmlTextWriterSetIndent(writer_, 1);
-    xmlTextWriterSetIndentString(writer_, X("  "));
     xmlTextWriterStartDocument(writer_, nullptr, "UTF-8", nullptr);
     Start("xliff");
     Attribute("version", "1.2");
     Attribute("xmlns", kNamespace);
-    Start("file");
+    Open("file", 1);
     Attribute("original", file.original);
     Attribute("source-language", file.sourceLanguage);
     if (!file.targetLanguage.empty()) Attribute("target-language", file.targetLanguage);
     Attribute("datatype", file.datatype);
-    Start("header");
-    Start("tool");
+    Open("header", 2);
+    Open("tool", 3);
     Attribute("tool-id", "zevhost");
     Attribute("tool-name", "zevhost");
     End();
-    End();
-    Start("body");
+    Close(2);
+    Open("body", 2);
     for (const XliffUnit& unit : file.units) {
-      Start("trans-unit");
+      Open("trans-unit", 3);
       Attribute("id", unit.id);
       if (!unit.translate) Attribute("translate", "no");
       Attribute("xml:space", "preserve");
-      Pieces("source", unit.source);
-      if (unit.target) Pieces("target", *unit.target, unit.state);
+      Pieces("source", 4, unit.source);
+      if (unit.target) Pieces("target", 4, *unit.target, unit.state);
       for (const std::string& note : unit.notes) {
-        Start("note");
+        Open("note", 4);
         Text(note);
         End();
       }
-      End();
+      Close(3);
     }
+    Close(2);
+    Close(1);
+    Close(0);
     xmlTextWriterEndDocument(writer_);
     xmlTextWriterFlush(writer_);
     return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer_)),
@@ -92,6 +104,10 @@ class Writer {
   }
 
  private:
+  void Indent(int depth) {
+    xmlTextWriterWriteRaw(writer_, X(("\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ')).c_str()));
+  }
+
   xmlBufferPtr buffer_;
   xmlTextWriterPtr writer_;
 };

@@ -12,6 +12,7 @@ struct XliffPiece {
   bool code = false;
   std::string id;    // codes: the id that ties a target code to its source code
   std::string text;  // text, or the code's content
+  bool operator==(const XliffPiece&) const = default;
 };
 
 struct XliffUnit {
