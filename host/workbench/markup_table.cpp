@@ -50,11 +50,21 @@ bool SplitWords(std::string_view line, std::vector<std::string>* words, std::str
         if (d == '\\' && i < line.size()) {
           char e = line[i++];
           switch (e) {
-            case 'n': word += '\n'; break;
-            case 'r': word += '\r'; break;
-            case 't': word += '\t'; break;
-            case '\\': word += '\\'; break;
-            case '"': word += '"'; break;
+            case 'n':
+              word += '\n';
+              break;
+            case 'r':
+              word += '\r';
+              break;
+            case 't':
+              word += '\t';
+              break;
+            case '\\':
+              word += '\\';
+              break;
+            case '"':
+              word += '"';
+              break;
             default:
               *error = std::string("unknown escape \\") + e;
               return false;

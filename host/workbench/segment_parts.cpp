@@ -1,6 +1,5 @@
 #include "zev/workbench/segment_parts.h"
 
-
 #include "zev/workbench/markup_tokens.h"
 
 namespace zev::workbench {

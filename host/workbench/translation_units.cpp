@@ -72,8 +72,8 @@ bool HasControl(const std::string& text) {
   return false;
 }
 
-bool PiecesToXliff(const std::vector<Piece>& pieces, int codePage,
-                   std::vector<XliffPiece>* out, std::string* error) {
+bool PiecesToXliff(const std::vector<Piece>& pieces, int codePage, std::vector<XliffPiece>* out,
+                   std::string* error) {
   for (const Piece& p : pieces) {
     XliffPiece x;
     x.code = p.code;
@@ -101,8 +101,10 @@ struct Resolver {
     std::uint32_t number = 0;
     bool digits = !id.empty() && id.size() < 10;
     for (char c : id) {
-      if (c < '0' || c > '9') digits = false;
-      else number = number * 10 + static_cast<std::uint32_t>(c - '0');
+      if (c < '0' || c > '9')
+        digits = false;
+      else
+        number = number * 10 + static_cast<std::uint32_t>(c - '0');
     }
     if (!digits || number == 0) {
       problems->push_back(where + ": \"" + id + "\" is not a segment number");

@@ -105,7 +105,8 @@ class Writer {
 
  private:
   void Indent(int depth) {
-    xmlTextWriterWriteRaw(writer_, X(("\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ')).c_str()));
+    xmlTextWriterWriteRaw(
+        writer_, X(("\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ')).c_str()));
   }
 
   xmlBufferPtr buffer_;
@@ -121,7 +122,8 @@ std::string Attr(xmlNodePtr node, const char* name) {
 }
 
 bool Is(xmlNodePtr node, const char* name) {
-  return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+  return node->type == XML_ELEMENT_NODE &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
 std::string Content(xmlNodePtr node) {
@@ -196,8 +198,8 @@ std::string FormatXliff(const XliffFile& file) {
 bool ParseXliff(const std::string& path, XliffFile* file, std::string* error) {
   xmlResetLastError();
   // No network, no external entities, no messages of the parser's own.
-  std::unique_ptr<xmlDoc, DocFree> doc(
-      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  std::unique_ptr<xmlDoc, DocFree> doc(xmlReadFile(
+      path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (!doc) {
     const xmlError* e = xmlGetLastError();
     std::string why = e != nullptr && e->message != nullptr ? e->message : "cannot be read";
@@ -211,7 +213,8 @@ bool ParseXliff(const std::string& path, XliffFile* file, std::string* error) {
     *error = path + ": not an XLIFF document (no <xliff> root element)";
     return false;
   }
-  if (root->ns != nullptr && std::strcmp(reinterpret_cast<const char*>(root->ns->href), kNamespace) != 0) {
+  if (root->ns != nullptr &&
+      std::strcmp(reinterpret_cast<const char*>(root->ns->href), kNamespace) != 0) {
     *error = path + ": not an XLIFF 1.2 document (namespace " +
              reinterpret_cast<const char*>(root->ns->href) + ")";
     return false;

@@ -14,8 +14,8 @@ void Complain(const std::string& message) {
 }
 
 bool ParseCommandLine(int argc, char** argv, int first, const std::vector<std::string>& flags,
-                      const std::vector<std::string>& options, const char* usage,
-                      Arguments* args, int* exitCode) {
+                      const std::vector<std::string>& options, const char* usage, Arguments* args,
+                      int* exitCode) {
   std::vector<std::string> allFlags = flags;
   allFlags.push_back("help");
   *args = Arguments(argc, argv, first, allFlags);
@@ -77,8 +77,8 @@ bool ResolveDocument(const std::string& folder, const std::string& document, Ope
     return false;
   }
   if (!workbench::DocumentExists(doc->folderPath, document)) {
-    Complain("folder " + folder + " has no document " + document +
-             " (zevhost folder list " + folder + " shows its documents)");
+    Complain("folder " + folder + " has no document " + document + " (zevhost folder list " +
+             folder + " shows its documents)");
     return false;
   }
   doc->name = document;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "arguments.h"
+#include "zev/exits/segment_markup.h"
 #include "zev/host/folder_layout.h"
 #include "zev/platform/message_box.h"
-#include "zev/exits/segment_markup.h"
 #include "zev/workbench/document_store.h"
 #include "zev/workbench/translation_units.h"
 
@@ -58,8 +58,8 @@ void Complain(const std::string& message);
 // unknown option or a missing value. "--help" prints the usage: then
 // `*exitCode` is 0 and the caller returns it.
 bool ParseCommandLine(int argc, char** argv, int first, const std::vector<std::string>& flags,
-                      const std::vector<std::string>& options, const char* usage,
-                      Arguments* args, int* exitCode);
+                      const std::vector<std::string>& options, const char* usage, Arguments* args,
+                      int* exitCode);
 
 // Scripted answers for the exits' boxes from "--answer" options.
 bool ScriptedAnswers(const Arguments& args, std::vector<platform::BoxAnswer>* answers);

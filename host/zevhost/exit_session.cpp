@@ -32,8 +32,8 @@ std::unique_ptr<ExitSession> ExitSession::Open(const std::string& markup, std::s
   std::string why;
   session->library_ = platform::Library::Load(session->table_.library, &why);
   if (!session->library_) {
-    *error = "the exit library " + session->table_.library + " of markup " +
-             session->table_.name + " cannot be loaded: " + why;
+    *error = "the exit library " + session->table_.library + " of markup " + session->table_.name +
+             " cannot be loaded: " + why;
     return nullptr;
   }
   return session;
@@ -54,8 +54,8 @@ std::int32_t ExitSession::PreSeg(const std::string& sourcePath, std::string* out
   const char* mode = table_.mode.c_str();
   std::int32_t result = 0;
   if (auto f = Find<ZevPreSeg2Fn>("ZEVPRESEG2")) {
-    result = f(m, mode, "", sourcePath.c_str(), out.data(), noSegmentFlag, WindowOf(bar),
-               &cancelFlag_);
+    result =
+        f(m, mode, "", sourcePath.c_str(), out.data(), noSegmentFlag, WindowOf(bar), &cancelFlag_);
   } else if (auto g = Find<ZevPreSegFn>("ZEVPRESEG")) {
     result = g(m, mode, "", sourcePath.c_str(), out.data(), noSegmentFlag);
   } else {

@@ -41,8 +41,8 @@ int RunExtractCommand(int argc, char** argv) {
   if (!LoadDocumentSegments(doc, table, &segments)) return kExitFailed;
 
   std::string output = args.Value("output");
-  bool tsv = args.Has("tsv") ||
-             (output.size() > 4 && output.compare(output.size() - 4, 4, ".tsv") == 0);
+  bool tsv =
+      args.Has("tsv") || (output.size() > 4 && output.compare(output.size() - 4, 4, ".tsv") == 0);
   int codePage = platform::AnsiCodePage();
   std::string content;
   if (tsv) {
@@ -73,14 +73,15 @@ int RunExtractCommand(int argc, char** argv) {
   }
   std::optional<platform::ReplacementFile> out = platform::ReplacementFile::For(output);
   std::FILE* f = out ? std::fopen(out->path().c_str(), "wb") : nullptr;
-  bool written = f != nullptr && std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  bool written =
+      f != nullptr && std::fwrite(content.data(), 1, content.size(), f) == content.size();
   if (f != nullptr && std::fclose(f) != 0) written = false;
   if (!written || !out->Commit()) {
     Complain("cannot write " + output);
     return kExitFailed;
   }
-  std::printf("extracted %zu segments (%zu translated) of %s to %s\n",
-               segments.units.size(), translated, doc.name.c_str(), output.c_str());
+  std::printf("extracted %zu segments (%zu translated) of %s to %s\n", segments.units.size(),
+              translated, doc.name.c_str(), output.c_str());
   return 0;
 }
 

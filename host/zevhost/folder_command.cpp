@@ -94,8 +94,8 @@ int ListDocuments(const std::string& name) {
         translatable += s.translatable();
     std::string done = std::to_string(workbench::ReadTranslatedSegments(files).size()) + "/" +
                        std::to_string(translatable);
-    std::printf("%-24s %-10s %-12s %s\n", document.c_str(), OrDash(p.markup).c_str(),
-                done.c_str(), platform::FileExists(files.target) ? "yes" : "no");
+    std::printf("%-24s %-10s %-12s %s\n", document.c_str(), OrDash(p.markup).c_str(), done.c_str(),
+                platform::FileExists(files.target) ? "yes" : "no");
   }
   return 0;
 }
@@ -126,8 +126,8 @@ int RunFolderCommand(int argc, char** argv) {
   Arguments args;
   int code = 0;
   if (verb == "create") {
-    if (!ParseCommandLine(argc, argv, 3, {}, {"source-lang", "target-lang", "markup"},
-                          kFolderUsage, &args, &code))
+    if (!ParseCommandLine(argc, argv, 3, {}, {"source-lang", "target-lang", "markup"}, kFolderUsage,
+                          &args, &code))
       return code;
     return CreateFolder(args);
   }

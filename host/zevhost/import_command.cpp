@@ -82,8 +82,8 @@ int RunImportCommand(int argc, char** argv) {
     Complain(message + "; the folder is left as it was");
     return kExitFailed;
   };
-  for (const std::string& old : {files.target, files.sourceExport, files.translated,
-                                 files.properties})
+  for (const std::string& old :
+       {files.target, files.sourceExport, files.translated, files.properties})
     if (!changes.Remove(old, &error)) return fail(error);
   if (!changes.Copy(file, files.source, &error)) return fail(error);
   if (!host::WriteDocumentProperties(folderPath, name, properties))
@@ -139,9 +139,8 @@ int RunImportCommand(int argc, char** argv) {
     total += !s.kind.empty();
     translatable += s.translatable();
   }
-  std::printf("imported %s into %s: %zu segments, %zu to translate (markup %s, %s)\n",
-              name.c_str(), args.positional()[0].c_str(), total, translatable,
-              exit->table().name.c_str(),
+  std::printf("imported %s into %s: %zu segments, %zu to translate (markup %s, %s)\n", name.c_str(),
+              args.positional()[0].c_str(), total, translatable, exit->table().name.c_str(),
               noSegmentFlag == 1 ? "segmented by the exit" : "segmented by the host");
   return 0;
 }

@@ -17,12 +17,11 @@ const std::vector<Command>& Commands() {
       {"markup", "list the markup tables", kMarkupUsage, RunMarkupCommand},
       {"import", "put a document into a folder through its markup exit", kImportUsage,
        RunImportCommand},
-      {"extract", "write a document's segments as XLIFF (or a tab-separated list)",
-       kExtractUsage, RunExtractCommand},
+      {"extract", "write a document's segments as XLIFF (or a tab-separated list)", kExtractUsage,
+       RunExtractCommand},
       {"translate", "take translations back, checked by the exit", kTranslateUsage,
        RunTranslateCommand},
-      {"export", "write the translated document in its own form", kExportUsage,
-       RunExportCommand},
+      {"export", "write the translated document in its own form", kExportUsage, RunExportCommand},
       {"show", "preview the panel of a segment (ZEVSHOW)", kShowUsage, RunShowCommand},
       {"toc", "print a document's table of contents (ZEVTOCGOTO)", kTocUsage, RunTocCommand},
       {"call", "run one entry point of an exit", kCallUsage, RunCallCommand},
@@ -56,8 +55,10 @@ int main(int argc, char** argv) {
   std::vector<char*> words(argv, argv + argc);
   static char output[] = "--output";
   for (int i = 2; i < argc; ++i)
-    if (std::strcmp(argv[i], "--") == 0) break;
-    else if (std::strcmp(argv[i], "-o") == 0) words[i] = output;
+    if (std::strcmp(argv[i], "--") == 0)
+      break;
+    else if (std::strcmp(argv[i], "-o") == 0)
+      words[i] = output;
   argv = words.data();
 
   std::string command = argv[1];

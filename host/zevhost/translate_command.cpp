@@ -103,8 +103,8 @@ int RunTranslateCommand(int argc, char** argv) {
       Complain(path + ": " + error + "; nothing was changed");
       return kExitUsage;
     }
-    workbench::TranslationsFromTsv(rows, segments.units, notTranslatable, codePage,
-                                   &translations, &problems);
+    workbench::TranslationsFromTsv(rows, segments.units, notTranslatable, codePage, &translations,
+                                   &problems);
   } else {
     workbench::XliffFile file;
     if (!workbench::ParseXliff(path, &file, &error)) {
@@ -116,8 +116,8 @@ int RunTranslateCommand(int argc, char** argv) {
                "; nothing was changed");
       return kExitUsage;
     }
-    workbench::TranslationsFromXliff(file, segments.units, notTranslatable, codePage,
-                                     &translations, &problems);
+    workbench::TranslationsFromXliff(file, segments.units, notTranslatable, codePage, &translations,
+                                     &problems);
   }
   if (!problems.empty()) {
     for (const std::string& p : problems) Complain(path + ": " + p);
@@ -165,8 +165,8 @@ int RunTranslateCommand(int argc, char** argv) {
     workbench::FolderTransaction changes;
     if (!changes.Write(doc.files.segmentedTarget, exits::FormatSegmentedText(segments.target),
                        &error) ||
-        !changes.Write(doc.files.translated,
-                       workbench::FormatNumberSet(segments.translated) + "\n", &error)) {
+        !changes.Write(doc.files.translated, workbench::FormatNumberSet(segments.translated) + "\n",
+                       &error)) {
       Complain(error + "; the folder is left as it was");
       return kExitFailed;
     }

@@ -91,8 +91,8 @@ TEST_F(ZevhostRoad, ExtractedXliffReadsBackIdentically) {
     }
     std::size_t close = text.find("</source>", open) + 9;
     std::string source = text.substr(open, close - open);
-    translated += text.substr(pos, close - pos) + "<target>" + source.substr(8, source.size() - 17) +
-                  "</target>";
+    translated += text.substr(pos, close - pos) + "<target>" +
+                  source.substr(8, source.size() - 17) + "</target>";
     pos = close;
   }
   WriteFile(bench_.Scratch("t.xlf"), translated);
@@ -132,24 +132,33 @@ TEST_F(ZevhostRoad, BadInputLeavesTheFolderAsItWas) {
     const char* message;
   } cases[] = {
       {{"import", "PROJ", bench_.Scratch("doc.txt"), "--markup", "NOSUCH", "--name", "new.txt"},
-       2, "unknown markup \"NOSUCH\""},
+       2,
+       "unknown markup \"NOSUCH\""},
       {{"import", "PROJ", bench_.Scratch("doc.txt"), "--markup", "ZEVNOLIB", "--name", "new.txt"},
-       2, "the exit library zevnosuchexit of markup ZEVNOLIB cannot be loaded"},
+       2,
+       "the exit library zevnosuchexit of markup ZEVNOLIB cannot be loaded"},
       {{"import", "PROJ", bench_.Scratch("fails.txt"), "--markup", "ZEVTESTHOST"},
-       1, "could not prepare fails.txt (ZEVPRESEG2 failed)"},
+       1,
+       "could not prepare fails.txt (ZEVPRESEG2 failed)"},
       {{"import", "PROJ", bench_.Scratch("fails.txt"), "--markup", "ZEVTESTHOST", "--name",
         "doc.txt", "--replace"},
-       1, "the folder is left as it was"},
+       1,
+       "the folder is left as it was"},
       {{"import", "PROJ", bench_.Scratch("doc.txt"), "--markup", "ZEVTESTHOST"},
-       2, "already has a document doc.txt"},
+       2,
+       "already has a document doc.txt"},
       {{"translate", "PROJ", "doc.txt", bench_.Scratch("broken.xlf")}, 2, "not well-formed XML"},
-      {{"translate", "PROJ", "doc.txt", bench_.Scratch("unknown.tsv")}, 2,
+      {{"translate", "PROJ", "doc.txt", bench_.Scratch("unknown.tsv")},
+       2,
        "line 2: the document has no segment 99"},
-      {{"translate", "PROJ", "doc.txt", bench_.Scratch("comment.tsv")}, 2,
+      {{"translate", "PROJ", "doc.txt", bench_.Scratch("comment.tsv")},
+       2,
        "line 1: segment 1 is not translatable"},
-      {{"translate", "PROJ", "doc.txt", bench_.Scratch("badcode.xlf")}, 2,
+      {{"translate", "PROJ", "doc.txt", bench_.Scratch("badcode.xlf")},
+       2,
        "has no form in code page 1252"},
-      {{"translate", "PROJ", "other.txt", bench_.Scratch("unknown.tsv")}, 2,
+      {{"translate", "PROJ", "other.txt", bench_.Scratch("unknown.tsv")},
+       2,
        "has no document other.txt"},
       {{"show", "PROJ", "doc.txt", "77"}, 2, "has no segment 77"},
   };
@@ -161,8 +170,7 @@ TEST_F(ZevhostRoad, BadInputLeavesTheFolderAsItWas) {
     EXPECT_EQ(bench_.Snapshot(), before) << c.args[0] << " " << c.args.back();
   }
   // A failing export step takes back the target it had written.
-  ASSERT_EQ(bench_.Run({"translate", "PROJ", "doc.txt", bench_.Scratch("failexport.tsv")}).code,
-            0);
+  ASSERT_EQ(bench_.Run({"translate", "PROJ", "doc.txt", bench_.Scratch("failexport.tsv")}).code, 0);
   auto before = bench_.Snapshot();
   ZevhostRun r = bench_.Run({"export", "PROJ", "doc.txt"});
   EXPECT_EQ(r.code, 1);
@@ -185,7 +193,8 @@ TEST_F(ZevhostRoad, FoldersAndPropertiesAreListedSetAndDeleted) {
   Import("ZEVTESTHOST", ":p.Text.\n");
   ZevhostRun r = bench_.Run({"properties", "PROJ", "doc.txt", "--target-lang", "Finnish"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "Markup=ZEVTESTHOST\nSourceLanguage=\nTargetLanguage=Finnish\nLongName=doc.txt\n");
+  EXPECT_EQ(r.out,
+            "Markup=ZEVTESTHOST\nSourceLanguage=\nTargetLanguage=Finnish\nLongName=doc.txt\n");
   r = bench_.Run({"folder", "list", "PROJ"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("doc.txt                  ZEVTESTHOST 0/1"), std::string::npos) << r.out;

@@ -60,13 +60,16 @@ TEST(MarkupTable, ShippedTablesReadAndNameTheirExits) {
     const char* name;
     const char* library;
     bool exitSegments;
-  } cases[] = {{"VORNXUIM", "vornxuim", false}, {"VORVAMSG", "vorvamsg", false},
-               {"ZEVANSI", "ZEVANSI", false},   {"VORNXCDB", "vornxcdb", false},
+  } cases[] = {{"VORNXUIM", "vornxuim", false},
+               {"VORVAMSG", "vorvamsg", false},
+               {"ZEVANSI", "ZEVANSI", false},
+               {"VORNXCDB", "vornxcdb", false},
                {"VORXPG4", "vorxpg4", true}};
   for (const Case& c : cases) {
     MarkupTable t;
     std::string error;
-    std::string text = zev::test::ReadFile(std::string(ZEV_MARKUP_SOURCE_DIR) + "/" + c.name + ".tbl");
+    std::string text =
+        zev::test::ReadFile(std::string(ZEV_MARKUP_SOURCE_DIR) + "/" + c.name + ".tbl");
     ASSERT_TRUE(zev::workbench::ParseMarkupTable(text, c.name, &t, &error)) << error;
     EXPECT_EQ(t.name, c.name);
     EXPECT_EQ(t.library, c.library);

@@ -39,7 +39,10 @@ TEST(SegmentParts, SplitsOpeningMarkupCodesAndTrailingBlanks) {
       {"VORVAMSG", "FL: Text\nmore\n", true, "FL: ", "Text\nmore", "\n"},
       {"VORVAMSG", "FL: after a sentence", false, "", "FL: after a sentence", ""},
       {"ZEVANSI", "<twbon\r\n>Save", true, "<twbon\r\n>", "Save", ""},
-      {"ZEVANSI", "a\x01\x02" "b\x7f", true, "", "a[1:\x01\x02]b[2:\x7f]", ""},
+      {"ZEVANSI",
+       "a\x01\x02"
+       "b\x7f",
+       true, "", "a[1:\x01\x02]b[2:\x7f]", ""},
   };
   for (const Case& c : cases) {
     zev::workbench::SegmentParts parts =

@@ -18,9 +18,8 @@ TEST(Xliff, ReadsBackWhatItWroteByteForByte) {
   file.datatype = "x-TEST";
   XliffUnit a;
   a.id = "7";
-  a.source = {{false, "", "  lead, CR\r\nLF, tab\t, <&>\"' "},
-              {true, "1", ":HP1."},
-              {false, "", "end\n"}};
+  a.source = {
+      {false, "", "  lead, CR\r\nLF, tab\t, <&>\"' "}, {true, "1", ":HP1."}, {false, "", "end\n"}};
   a.target = std::vector<XliffPiece>{{true, "1", ":HP1."}, {false, "", "\xC3\xA9t\xC3\xA9 \r"}};
   a.state = "translated";
   a.notes = {"markup: :P.", "before: x\ny"};

@@ -10,13 +10,13 @@
 namespace zev::workbench {
 
 struct DocumentFiles {
-  std::string source;          // SOURCE/<name>: the document as imported
-  std::string segmentedSource; // SSOURCE/<name>
-  std::string segmentedTarget; // STARGET/<name>
-  std::string target;          // TARGET/<name>: the exported translation
-  std::string sourceExport;    // SOURCE.EXP/<name>: the source exported again
-  std::string properties;      // PROPERTY/<name>.prop
-  std::string translated;      // PROPERTY/<name>.translated: numbers of translated segments
+  std::string source;           // SOURCE/<name>: the document as imported
+  std::string segmentedSource;  // SSOURCE/<name>
+  std::string segmentedTarget;  // STARGET/<name>
+  std::string target;           // TARGET/<name>: the exported translation
+  std::string sourceExport;     // SOURCE.EXP/<name>: the source exported again
+  std::string properties;       // PROPERTY/<name>.prop
+  std::string translated;       // PROPERTY/<name>.translated: numbers of translated segments
 };
 
 DocumentFiles FilesOf(const std::string& folderPath, const std::string& name);

@@ -34,8 +34,8 @@ struct MarkupTable {
   std::string library;
   std::string description;
   std::string mode = "IMPORT";  // the exits' modeText at import (must not be empty)
-  bool exitSegments = false;  // the exit segments completely (noSegmentFlag 1)
-  std::string tagStart;       // empty: the markup has no tags
+  bool exitSegments = false;    // the exit segments completely (noSegmentFlag 1)
+  std::string tagStart;         // empty: the markup has no tags
   std::string tagEnd;
   std::string quotes;  // quote characters inside tags
   bool caseSensitive = false;
