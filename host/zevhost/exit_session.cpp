@@ -1,10 +1,47 @@
 #include "exit_session.h"
 
+#include <csignal>
 #include <vector>
 
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+// The cancel flag of the session that is running an entry point.
+std::int16_t* volatile gCancelFlag = nullptr;
+
+extern "C" void OnInterrupt(int) {
+  gInterrupted = 1;
+  if (gCancelFlag != nullptr) *gCancelFlag = 1;
+  std::signal(SIGINT, SIG_DFL);
+}
+
+// Marks the session's cancel flag as the one Ctrl-C sets while alive.
+class CancelScope {
+ public:
+  explicit CancelScope(std::int16_t* flag) { gCancelFlag = flag; }
+  ~CancelScope() { gCancelFlag = nullptr; }
+  CancelScope(const CancelScope&) = delete;
+  CancelScope& operator=(const CancelScope&) = delete;
+};
+
+// An entry point that returned while Ctrl-C was pressed did not finish its work.
+std::int32_t Unless(std::int32_t result) {
+  return gInterrupted != 0 ? 0 : result;
+}
+
+}  // namespace
+
+void CatchInterrupt() {
+  std::signal(SIGINT, OnInterrupt);
+}
+
+bool Interrupted() {
+  return gInterrupted != 0;
+}
 
 struct RouteProgress::Saved {
   api::HostCallbacks previous;
@@ -49,6 +86,7 @@ std::string Terminated(const std::vector<char>& buffer) {
 
 std::int32_t ExitSession::PreSeg(const std::string& sourcePath, std::string* outputPath,
                                  std::int32_t* noSegmentFlag, ProgressBar* bar) {
+  CancelScope scope(&cancelFlag_);
   std::vector<char> out(kZevMaxPath, '\0');
   const char* m = table_.name.c_str();
   const char* mode = table_.mode.c_str();
@@ -67,32 +105,35 @@ std::int32_t ExitSession::PreSeg(const std::string& sourcePath, std::string* out
   }
   out.back() = '\0';
   *outputPath = Terminated(out);
-  return result;
+  return Unless(result);
 }
 
 std::int32_t ExitSession::PostSeg(const std::string& segSource, const std::string& segTarget,
                                   ProgressBar* bar) {
+  CancelScope scope(&cancelFlag_);
   const char* m = table_.name.c_str();
   const char* mode = table_.mode.c_str();
   if (auto f = Find<ZevPostSeg2Fn>("ZEVPOSTSEG2"))
-    return f(m, mode, "", segSource.c_str(), segTarget.c_str(), 0, WindowOf(bar), &cancelFlag_);
+    return Unless(
+        f(m, mode, "", segSource.c_str(), segTarget.c_str(), 0, WindowOf(bar), &cancelFlag_));
   if (auto g = Find<ZevPostSegFn>("ZEVPOSTSEG"))
-    return g(m, mode, "", segSource.c_str(), segTarget.c_str(), 0);
-  return 1;
+    return Unless(g(m, mode, "", segSource.c_str(), segTarget.c_str(), 0));
+  return Unless(1);
 }
 
 std::int32_t ExitSession::PostTm(const std::string& segTarget, ProgressBar* bar) {
   const char* m = table_.name.c_str();
   const char* mode = table_.mode.c_str();
   if (auto f = Find<ZevPostTm2Fn>("ZEVPOSTTM2"))
-    return f(m, mode, "", nullptr, segTarget.c_str(), 0, 0, 0, 0, WindowOf(bar), 0);
+    return Unless(f(m, mode, "", nullptr, segTarget.c_str(), 0, 0, 0, 0, WindowOf(bar), 0));
   if (auto g = Find<ZevPostTmFn>("ZEVPOSTTM"))
-    return g(m, mode, "", nullptr, segTarget.c_str(), 0, 0);
-  return 1;
+    return Unless(g(m, mode, "", nullptr, segTarget.c_str(), 0, 0));
+  return Unless(1);
 }
 
 std::int32_t ExitSession::PreUnseg(const std::string& segmented, std::string* outputPath,
                                    std::int32_t* doneFlag) {
+  CancelScope scope(&cancelFlag_);
   std::vector<char> out(kZevMaxPath, '\0');
   const char* m = table_.name.c_str();
   std::int32_t result = 1;
@@ -102,15 +143,17 @@ std::int32_t ExitSession::PreUnseg(const std::string& segmented, std::string* ou
     result = g(m, "", "", segmented.c_str(), out.data(), 0, doneFlag);
   out.back() = '\0';
   *outputPath = Terminated(out);
-  return result;
+  return Unless(result);
 }
 
 std::int32_t ExitSession::PostUnseg(const std::string& exportPath) {
   const char* m = table_.name.c_str();
+  CancelScope scope(&cancelFlag_);
   if (auto f = Find<ZevPostUnseg2Fn>("ZEVPOSTUNSEG2"))
-    return f(m, "", "", exportPath.c_str(), 0, &cancelFlag_);
-  if (auto g = Find<ZevPostUnsegFn>("ZEVPOSTUNSEG")) return g(m, "", "", exportPath.c_str(), 0);
-  return 1;
+    return Unless(f(m, "", "", exportPath.c_str(), 0, &cancelFlag_));
+  if (auto g = Find<ZevPostUnsegFn>("ZEVPOSTUNSEG"))
+    return Unless(g(m, "", "", exportPath.c_str(), 0));
+  return Unless(1);
 }
 
 std::int32_t ExitSession::CheckSeg(const std::string& sourceSegment,

@@ -47,6 +47,12 @@ class ExitSession {
   std::int16_t cancelFlag_ = 0;
 };
 
+// Ctrl-C while a command runs sets the cancel flag the exits are given and
+// makes the entry point count as failed, so that the command takes its
+// changes back; a second Ctrl-C ends the program at once.
+void CatchInterrupt();
+bool Interrupted();
+
 // The progress window handle of a bar: the exit API hands it back to the
 // receiver that RouteProgress installs.
 ZEVHWND WindowOf(ProgressBar* bar);

@@ -46,7 +46,7 @@ int RunExportCommand(int argc, char** argv) {
   const std::string& segmented = source ? doc.files.segmentedSource : doc.files.segmentedTarget;
   const std::string& destination = source ? doc.files.sourceExport : doc.files.target;
   auto fail = [&](const std::string& message) {
-    Complain(message + "; the folder is left as it was");
+    Complain(message + (Interrupted() ? " (interrupted)" : "") + "; the folder is left as it was");
     return kExitFailed;
   };
 

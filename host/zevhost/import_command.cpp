@@ -79,7 +79,7 @@ int RunImportCommand(int argc, char** argv) {
   workbench::DocumentFiles files = workbench::FilesOf(folderPath, name);
   workbench::FolderTransaction changes;
   auto fail = [&](const std::string& message) {
-    Complain(message + "; the folder is left as it was");
+    Complain(message + (Interrupted() ? " (interrupted)" : "") + "; the folder is left as it was");
     return kExitFailed;
   };
   for (const std::string& old :

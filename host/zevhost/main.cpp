@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "exit_session.h"
 
 namespace zev::zevhost {
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     PrintHelp(stdout);
     return 0;
   }
+  CatchInterrupt();
   for (const Command& c : Commands())
     if (command == c.name) return c.run(argc, argv);
   Complain("unknown command \"" + command + "\"");

@@ -161,6 +161,10 @@ int RunTranslateCommand(int argc, char** argv) {
     }
   }
 
+  if (Interrupted()) {
+    Complain("interrupted; nothing was changed");
+    return kExitFailed;
+  }
   if (applied > 0) {
     workbench::FolderTransaction changes;
     if (!changes.Write(doc.files.segmentedTarget, exits::FormatSegmentedText(segments.target),
