@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 namespace zev::workbench {
 namespace {
@@ -11,17 +12,21 @@ namespace {
 class Converter {
  public:
   Converter(const std::string& to, const std::string& from)
-      : cd_(iconv_open(to.c_str(), from.c_str())) {}
+      : to_(to), from_(from), cd_(iconv_open(to.c_str(), from.c_str())) {}
   ~Converter() {
     if (ok()) iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  bool Is(const std::string& to, const std::string& from) const {
+    return to == to_ && from == from_;
+  }
 
   // On failure `*failedAt` is the offset of the input that could not be converted.
   bool Convert(std::string_view in, std::string* out, std::size_t* failedAt) {
     out->clear();
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     char* inPtr = const_cast<char*>(in.data());
     std::size_t inLeft = in.size();
     char buffer[4096];
@@ -43,8 +48,18 @@ class Converter {
   }
 
  private:
+  std::string to_, from_;
   iconv_t cd_;
 };
+
+// Opening a converter costs far more than converting one segment: the last
+// one of each direction is kept.
+Converter& ConverterFor(const std::string& to, const std::string& from) {
+  thread_local std::unique_ptr<Converter> toUtf8, fromUtf8;
+  std::unique_ptr<Converter>& slot = to == "UTF-8" ? toUtf8 : fromUtf8;
+  if (!slot || !slot->Is(to, from)) slot = std::make_unique<Converter>(to, from);
+  return *slot;
+}
 
 std::string Hex(unsigned char c) {
   char text[8];
@@ -59,7 +74,7 @@ std::string CodePageCharset(int codePage) {
 }
 
 bool CodePageToUtf8(int codePage, std::string_view bytes, std::string* utf8, std::string* error) {
-  Converter converter("UTF-8", CodePageCharset(codePage));
+  Converter& converter = ConverterFor("UTF-8", CodePageCharset(codePage));
   if (!converter.ok()) {
     *error = "code page " + std::to_string(codePage) + " is not known to the converter";
     return false;
@@ -72,7 +87,7 @@ bool CodePageToUtf8(int codePage, std::string_view bytes, std::string* utf8, std
 }
 
 bool Utf8ToCodePage(int codePage, std::string_view utf8, std::string* bytes, std::string* error) {
-  Converter converter(CodePageCharset(codePage), "UTF-8");
+  Converter& converter = ConverterFor(CodePageCharset(codePage), "UTF-8");
   if (!converter.ok()) {
     *error = "code page " + std::to_string(codePage) + " is not known to the converter";
     return false;
