@@ -11,6 +11,7 @@ class Arguments {
  public:
   // `flags` are options without a value; every other "--name" takes the next
   // word. Repeated options keep all their values.
+  Arguments() = default;
   Arguments(int argc, char** argv, int first, const std::vector<std::string>& flags);
 
   bool ok() const { return error_.empty(); }

@@ -14,6 +14,21 @@
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
+
+const char* const kCallUsage =
+    "usage: zevhost call LIBRARY ENTRY OPERANDS [options]\n"
+    "\n"
+    "Runs one entry point of an exit loaded by name and prints what it returned.\n"
+    "  ZEVPRESEG2, ZEVPRESEG       SOURCE\n"
+    "  ZEVPOSTSEG2, ZEVPOSTSEG     SEGSOURCE SEGTARGET\n"
+    "  ZEVPOSTTM2, ZEVPOSTTM       SEGTARGET\n"
+    "  ZEVPREUNSEG2, ZEVPREUNSEG   SEGMENTED\n"
+    "  ZEVPOSTUNSEG2, ZEVPOSTUNSEG EXPORT\n"
+    "  ZEVCHECKSEG                 SOURCE-SEGMENT-TEXT TARGET-TEXT\n"
+    "options: --markup NAME  --mode TEXT  --extra TEXT  --check N (ZEVCHECKSEG)\n"
+    "         --answer ok|cancel|yes|no|retry (repeatable)  --no-progress\n"
+    "         --outside-folder (files need not lie in a .F00 folder)\n";
+
 namespace {
 
 struct EntryShape {
@@ -40,16 +55,7 @@ const std::vector<EntryShape>& Shapes() {
 }
 
 void PrintUsage() {
-  std::fprintf(stderr, "usage: zevhost call LIBRARY ENTRY OPERANDS [options]\n");
-  for (const EntryShape& shape : Shapes()) {
-    std::fprintf(stderr, "  %-14s", shape.name);
-    for (const char* operand : shape.operands) std::fprintf(stderr, " %s", operand);
-    std::fputc('\n', stderr);
-  }
-  std::fprintf(stderr,
-               "options: --markup NAME  --mode TEXT  --extra TEXT  --check N (ZEVCHECKSEG)\n"
-               "         --answer ok|cancel|yes|no|retry (repeatable)  --no-progress\n"
-               "         --outside-folder (files need not lie in a .F00 folder)\n");
+  std::fputs(kCallUsage, stderr);
 }
 
 bool Readable(const std::string& path) {
@@ -73,7 +79,7 @@ int RunCallCommand(int argc, char** argv) {
     return kExitUsage;
   }
   if (args.Has("help")) {
-    PrintUsage();
+    std::fputs(kCallUsage, stdout);
     return 0;
   }
   for (const std::string& unknown : args.Unknown({"markup", "mode", "extra", "check", "answer",

@@ -1,14 +1,33 @@
 // zevhost: a command-line workbench in place of the host. It keeps
-// translation folders and runs the suite's markup exits on their documents.
+// translation folders, takes documents through their markup exits, and
+// exchanges their segments with translators as XLIFF.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "commands.h"
+#include "exit_session.h"
 
 namespace zev::zevhost {
 
-void Complain(const std::string& message) {
-  std::fprintf(stderr, "zevhost: %s\n", message.c_str());
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands = {
+      {"folder", "create, list or delete translation folders", kFolderUsage, RunFolderCommand},
+      {"properties", "show or set folder and document properties", kPropertiesUsage,
+       RunPropertiesCommand},
+      {"markup", "list the markup tables", kMarkupUsage, RunMarkupCommand},
+      {"import", "put a document into a folder through its markup exit", kImportUsage,
+       RunImportCommand},
+      {"extract", "write a document's segments as XLIFF (or a tab-separated list)", kExtractUsage,
+       RunExtractCommand},
+      {"translate", "take translations back, checked by the exit", kTranslateUsage,
+       RunTranslateCommand},
+      {"export", "write the translated document in its own form", kExportUsage, RunExportCommand},
+      {"show", "preview the panel of a segment (ZEVSHOW)", kShowUsage, RunShowCommand},
+      {"toc", "print a document's table of contents (ZEVTOCGOTO)", kTocUsage, RunTocCommand},
+      {"call", "run one entry point of an exit", kCallUsage, RunCallCommand},
+  };
+  return commands;
 }
 
 namespace {
@@ -16,10 +35,12 @@ namespace {
 void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "usage: zevhost COMMAND ...\n"
-               "  folder create NAME [--source-lang L] [--target-lang L] [--markup M]\n"
-               "                            create a translation folder under the system root\n"
-               "  call LIBRARY ENTRY ...    run one entry point of an exit (zevhost call --help)\n"
-               "  help                      this text\n");
+               "The road of a document: folder create, import, extract, translate, export.\n\n");
+  for (const Command& c : Commands()) std::fprintf(out, "  %-11s %s\n", c.name, c.summary);
+  std::fprintf(out,
+               "\nzevhost help COMMAND (or zevhost COMMAND --help) describes a command.\n"
+               "Folders lie under the system root: $ZEV_ROOT, else the Drive key of the host\n"
+               "profile, else ~/.local/share/zev.\n");
 }
 
 }  // namespace
@@ -31,13 +52,34 @@ int main(int argc, char** argv) {
     PrintHelp(stderr);
     return kExitUsage;
   }
+  // "-o FILE" is the short form of "--output FILE".
+  std::vector<char*> words(argv, argv + argc);
+  static char output[] = "--output";
+  for (int i = 2; i < argc; ++i)
+    if (std::strcmp(argv[i], "--") == 0)
+      break;
+    else if (std::strcmp(argv[i], "-o") == 0)
+      words[i] = output;
+  argv = words.data();
+
   std::string command = argv[1];
   if (command == "help" || command == "--help" || command == "-h") {
+    if (argc > 2) {
+      for (const Command& c : Commands()) {
+        if (argv[2] == std::string(c.name)) {
+          std::fputs(c.usage, stdout);
+          return 0;
+        }
+      }
+      Complain(std::string("unknown command \"") + argv[2] + "\"");
+      return kExitUsage;
+    }
     PrintHelp(stdout);
     return 0;
   }
-  if (command == "folder") return RunFolderCommand(argc, argv);
-  if (command == "call") return RunCallCommand(argc, argv);
+  CatchInterrupt();
+  for (const Command& c : Commands())
+    if (command == c.name) return c.run(argc, argv);
   Complain("unknown command \"" + command + "\"");
   PrintHelp(stderr);
   return kExitUsage;

@@ -94,7 +94,7 @@ TEST_F(Zevhost, BadInputGivesAClearMessageAndNonZeroCode) {
   } cases[] = {
       {{"call", "zevtestexit", "ZEVPRESEG2", Folder() + "/SOURCE/missing"}, "cannot read"},
       {{"call", "nosuchexit", "ZEVPRESEG2", source}, "not found"},
-      {{"call", "zevtestexit", "ZEVCHECKSEG", "a", "b"}, "has no entry point ZEVCHECKSEG"},
+      {{"call", "zev_api", "ZEVPRESEG2", source}, "has no entry point ZEVPRESEG2"},
       {{"call", "zevtestexit", "ZEVPRESEG2", dir_ / "outside.txt"}, "not inside a .F00 folder"},
       {{"call", "zevtestexit", "ZEVNOTHING", source}, "unknown entry point"},
       {{"call", "zevtestexit", "ZEVPRESEG2"}, "takes 1 operand"},

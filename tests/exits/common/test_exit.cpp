@@ -3,11 +3,19 @@
 // a not-translatable segment with progress, export rewrites the file in place
 // in upper case. It records the arguments it received so that tests can
 // compare the first-generation entry points with their "2" forms.
+//
+// For the workbench's tests it also plays an exit that leaves segmentation to
+// the host (markup name "ZEVTESTHOST": the source is handed on unchanged),
+// checks translations (a text holding "REFUSE" is refused with a box), shows
+// the current segment, lists the translatable segments as a table of
+// contents, and fails on request: ZEVPRESEG2 on a source holding
+// "FAIL-IMPORT", ZEVPOSTUNSEG2 on an export holding "FAIL-EXPORT".
 #include <cctype>
 #include <cstring>
 #include <string>
 
 #include "zev/exits/entry_guard.h"
+#include "zev/exits/error_box.h"
 #include "zev/exits/first_generation.h"
 #include "zev/exits/produced_file.h"
 #include "zev/exits/progress.h"
@@ -46,18 +54,27 @@ ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, co
     if (!out) return 0;
     ProgressReporter progress(progressWindow, in.get());
     progress.Begin();
+    bool hostSegments = markupName != nullptr && std::strcmp(markupName, "ZEVTESTHOST") == 0;
     SegmentWriter writer{out.get()};
     char line[4096];
+    bool fail = false;
     while (std::fgets(line, sizeof line, in.get()) != nullptr) {
-      writer.Start(kNotTranslatable);
+      if (std::strstr(line, "FAIL-IMPORT") != nullptr) fail = true;
+      if (!hostSegments) writer.Start(kNotTranslatable);
       std::fputs(line, out.get());
       progress.Advance(std::strlen(line));
     }
     writer.End();
+    if (fail) {
+      out.Close();
+      std::remove(produced->c_str());
+      ShowErrorBox("Test Import", "The source asks the import to fail.");
+      return 0;
+    }
     progress.End();
     if (!out.Close()) return 0;
     StoreOutputPath(outputPath, *produced);
-    *noSegmentFlag = 1;
+    *noSegmentFlag = hostSegments ? 0 : 1;
     return 1;
   });
 }
@@ -96,12 +113,52 @@ ZEV_EXIT_API int32_t ZEVPOSTUNSEG2(const char* reserved1, const char* reserved2,
   Record(reserved1, reserved2, reserved3, exportPath, reserved5, cancelFlag);
   return GuardEntry(0, [&]() -> int32_t {
     bool ok = RewriteInPlace(exportPath, [](std::FILE* in, std::FILE* out) {
+      std::string text;
       int c;
-      while ((c = std::fgetc(in)) != EOF) std::fputc(std::toupper(c), out);
+      while ((c = std::fgetc(in)) != EOF) text += static_cast<char>(std::toupper(c));
+      if (text.find("FAIL-EXPORT") != std::string::npos) return false;
+      std::fputs(text.c_str(), out);
       return !std::ferror(in);
     });
     return ok ? 1 : 0;
   });
+}
+
+ZEV_EXIT_API int32_t ZEVCHECKSEG(const char* sourceSegment, const char* reserved2,
+                                 const char* targetText, intptr_t reserved4, int32_t checkFlag) {
+  Record(sourceSegment, reserved2, targetText, reserved4, checkFlag);
+  if (checkFlag == 0 || targetText == nullptr) return 1;
+  if (std::strstr(targetText, "REFUSE") == nullptr) return 1;
+  ShowErrorBox("Test Check", "The translation holds the word REFUSE.");
+  return 0;
+}
+
+ZEV_EXIT_API int32_t ZEVSHOW(ZEVHDOC documentHandle, ZEVHVIEW viewHandle) {
+  Record(documentHandle, viewHandle);
+  char text[4096];
+  uint16_t number = 0, length = sizeof text;
+  if (ZEVGETCURSEG(documentHandle, &number, text, &length) != ZEV_API_OK) return 0;
+  std::string title = "Test segment: " + std::to_string(number);
+  const char* texts[3] = {text, nullptr, nullptr};
+  ZEVTEXTPANEL(viewHandle, texts, ZEV_PANEL_MESSAGE, 15, title.c_str(), 3);
+  return 1;
+}
+
+// Every segment whose text starts with a colon is an entry.
+ZEV_EXIT_API int32_t ZEVTOCGOTO(ZEVHDOC documentHandle, ZEVHTOC tocHandle) {
+  Record(documentHandle, tocHandle);
+  char text[4096];
+  uint16_t number = 0;
+  int32_t count = 0;
+  for (;;) {
+    uint16_t length = sizeof text;
+    if (ZEVGETNEXTSEG(documentHandle, &number, text, &length) != ZEV_API_OK) break;
+    if (text[0] != ':') continue;
+    std::string entry(text, std::strcspn(text, "\n"));
+    if (ZEVADDTOTOC(documentHandle, &number, entry.c_str(), tocHandle) != ZEV_API_OK) break;
+    ++count;
+  }
+  return count;
 }
 
 ZEV_FIRST_GENERATION(ZEVPRESEG)

@@ -1,0 +1,75 @@
+// Markup tables: one small text file per markup that names the markup's exit
+// library and says how the host segments a prepared file when the exit leaves
+// segmentation to the host. docs/host.md describes the format.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zev::workbench {
+
+// A tag that starts a segment whose text is translatable (break), one that
+// starts a segment whose content is protected (protect), or one that stays
+// inside the text of a segment (inline).
+enum class TagKind { Break, Protect, Inline };
+
+// A line that is a protected comment (the text around it goes on), a
+// protected line that ends the text before it (protect), or a line whose
+// leading key opens a text like a break tag (text).
+enum class LineKind { Comment, Protect, Text };
+
+struct TagRule {
+  std::string pattern;  // tag name; a trailing "*" matches every name it begins
+  TagKind kind = TagKind::Break;
+};
+
+struct LineRule {
+  std::string prefix;
+  LineKind kind = LineKind::Comment;
+};
+
+struct MarkupTable {
+  std::string name;
+  std::string library;
+  std::string description;
+  std::string mode = "IMPORT";  // the exits' modeText at import (must not be empty)
+  bool exitSegments = false;    // the exit segments completely (noSegmentFlag 1)
+  std::string tagStart;         // empty: the markup has no tags
+  std::string tagEnd;
+  std::string quotes;  // quote characters inside tags
+  bool caseSensitive = false;
+  std::string sentenceEnds;
+  std::string entityStart;  // "&" of "&AMP.": entities are text, never sentence ends
+  std::string entityEnd;
+  bool blankLinesBreak = true;
+  bool looseTextTranslatable = true;  // text before any tag or after a protected line
+  bool joinProtected = false;         // neighbouring protected stretches make one segment
+  std::vector<TagRule> tags;
+  std::vector<LineRule> lines;
+
+  // The rule for a tag name, or null when the name is no tag of this markup.
+  const TagRule* FindTag(std::string_view name) const;
+  // The line rule whose prefix stands at `pos`, or null.
+  const LineRule* LineAt(std::string_view text, std::size_t pos) const;
+  // Compares `text` at `pos` with `literal` in the table's letter case rule.
+  bool Matches(std::string_view text, std::size_t pos, std::string_view literal) const;
+};
+
+// Reads a table from its text; `name` is the name it was looked up by. False
+// with a message naming the line when the text is not a valid table.
+bool ParseMarkupTable(std::string_view text, const std::string& name, MarkupTable* table,
+                      std::string* error);
+
+// Directories searched for tables: the entries of $ZEV_MARKUPDIR (separated
+// by ":"), then "markup" beside the suite's libraries.
+std::vector<std::string> MarkupDirectories();
+
+// Markup names are plain names (letters, digits, "_", "-", "$"), found as
+// NAME.tbl without regard to letter case.
+bool LoadMarkupTable(const std::string& name, MarkupTable* table, std::string* error);
+
+// Names of every table found, sorted, each once.
+std::vector<std::string> ListMarkupTables();
+
+}  // namespace zev::workbench

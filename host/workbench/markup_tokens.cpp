@@ -1,0 +1,95 @@
+#include "zev/workbench/markup_tokens.h"
+
+#include <cctype>
+
+#include "zev/platform/code_page.h"
+
+namespace zev::workbench {
+namespace {
+
+bool IsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '$' ||
+         c == '#' || c == '@';
+}
+
+// End of a tag whose name ends at `pos`: behind the first tag end outside
+// quotes; a tag that never ends runs to the end of the text.
+std::size_t TagEnd(const MarkupTable& table, std::string_view text, std::size_t pos) {
+  char quote = '\0';
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (quote != '\0') {
+      if (c == quote) quote = '\0';
+    } else if (table.quotes.find(c) != std::string::npos && c != '\0') {
+      quote = c;
+    } else if (table.Matches(text, pos, table.tagEnd)) {
+      return pos + table.tagEnd.size();
+    }
+    pos += static_cast<std::size_t>(platform::CharLength(text.data(), pos, text.size()));
+  }
+  return text.size();
+}
+
+}  // namespace
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::vector<Token> Tokenize(const MarkupTable& table, std::string_view text, bool atLineStart) {
+  std::vector<Token> tokens;
+  std::size_t textBegin = 0;
+  auto flushText = [&](std::size_t at) {
+    if (at > textBegin) tokens.push_back({TokenKind::Text, textBegin, at, nullptr, nullptr});
+  };
+  bool lineStart = atLineStart;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (lineStart) {
+      lineStart = false;
+      if (const LineRule* rule = table.LineAt(text, pos)) {
+        flushText(pos);
+        std::size_t end = pos + rule->prefix.size();
+        if (rule->kind != LineKind::Text) {
+          std::size_t newline = text.find('\n', pos);
+          end = newline == std::string_view::npos ? text.size() : newline + 1;
+          lineStart = true;
+        }
+        tokens.push_back({TokenKind::Line, pos, end, nullptr, rule});
+        pos = textBegin = end;
+        continue;
+      }
+    }
+    if (!table.tagStart.empty() && table.Matches(text, pos, table.tagStart)) {
+      std::size_t nameBegin = pos + table.tagStart.size();
+      std::size_t nameEnd = nameBegin;
+      while (nameEnd < text.size() && IsNameChar(text[nameEnd])) ++nameEnd;
+      if (const TagRule* rule = table.FindTag(text.substr(nameBegin, nameEnd - nameBegin))) {
+        flushText(pos);
+        std::size_t end = TagEnd(table, text, nameEnd);
+        tokens.push_back({TokenKind::Tag, pos, end, rule, nullptr});
+        lineStart = text[end - 1] == '\n';
+        pos = textBegin = end;
+        continue;
+      }
+    }
+    if (!table.entityStart.empty() && table.Matches(text, pos, table.entityStart)) {
+      std::size_t nameBegin = pos + table.entityStart.size();
+      std::size_t nameEnd = nameBegin;
+      while (nameEnd < text.size() && IsNameChar(text[nameEnd])) ++nameEnd;
+      if (nameEnd > nameBegin && table.Matches(text, nameEnd, table.entityEnd)) {
+        flushText(pos);
+        std::size_t end = nameEnd + table.entityEnd.size();
+        tokens.push_back({TokenKind::Entity, pos, end, nullptr, nullptr});
+        pos = textBegin = end;
+        continue;
+      }
+    }
+    lineStart = text[pos] == '\n';
+    pos += static_cast<std::size_t>(platform::CharLength(text.data(), pos, text.size()));
+  }
+  flushText(text.size());
+  return tokens;
+}
+
+}  // namespace zev::workbench
