@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace zev::platform {
 namespace {
@@ -43,25 +45,55 @@ std::atomic<int> gAnsi{0};
 std::atomic<int> gOem{0};
 std::atomic<int> gKeyboard{0};
 
-std::mutex gTableMutex;
-LeadByteTable gAnsiTable;
-int gAnsiTableCodePage = -1;
+// The environment is read once: the lead-byte test runs for every byte of a
+// file and must not look it up each time.
+int EnvironmentAnsi() {
+  static const int cp = FromEnvironment("ZEV_ANSI_CP", kDefaultAnsiCodePage);
+  return cp;
+}
+int EnvironmentOem() {
+  static const int cp = FromEnvironment("ZEV_OEM_CP", kDefaultOemCodePage);
+  return cp;
+}
+int EnvironmentKeyboard() {
+  static const int cp = FromEnvironment("ZEV_KBD_CP", 0);
+  return cp;
+}
+
+// The lead-byte table of the ANSI page in use. Tables are made once per page
+// and kept for the life of the process, so a reference handed out stays valid.
+struct AnsiTable {
+  int codePage;
+  LeadByteTable table;
+};
+std::atomic<const AnsiTable*> gAnsiTable{nullptr};
+std::mutex gTablesMutex;
+
+const AnsiTable* TableFor(int codePage) {
+  static std::vector<std::unique_ptr<AnsiTable>> tables;
+  std::lock_guard<std::mutex> lock(gTablesMutex);
+  for (const auto& t : tables)
+    if (t->codePage == codePage) return t.get();
+  tables.push_back(std::make_unique<AnsiTable>(AnsiTable{codePage, LeadBytesOf(codePage)}));
+  return tables.back().get();
+}
 
 }  // namespace
 
 int AnsiCodePage() {
-  int cp = gAnsi.load();
-  return cp != 0 ? cp : FromEnvironment("ZEV_ANSI_CP", kDefaultAnsiCodePage);
+  int cp = gAnsi.load(std::memory_order_relaxed);
+  return cp != 0 ? cp : EnvironmentAnsi();
 }
 
 int OemCodePage() {
-  int cp = gOem.load();
-  return cp != 0 ? cp : FromEnvironment("ZEV_OEM_CP", kDefaultOemCodePage);
+  int cp = gOem.load(std::memory_order_relaxed);
+  return cp != 0 ? cp : EnvironmentOem();
 }
 
 int KeyboardCodePage() {
-  int cp = gKeyboard.load();
-  return cp != 0 ? cp : FromEnvironment("ZEV_KBD_CP", OemCodePage());
+  int cp = gKeyboard.load(std::memory_order_relaxed);
+  if (cp == 0) cp = EnvironmentKeyboard();
+  return cp != 0 ? cp : OemCodePage();
 }
 
 void SetAnsiCodePage(int codePage) {
@@ -95,12 +127,12 @@ bool IsDoubleByteCodePage(int codePage) {
 
 const LeadByteTable& AnsiLeadBytes() {
   int cp = AnsiCodePage();
-  std::lock_guard<std::mutex> lock(gTableMutex);
-  if (cp != gAnsiTableCodePage) {
-    gAnsiTable = LeadBytesOf(cp);
-    gAnsiTableCodePage = cp;
+  const AnsiTable* table = gAnsiTable.load(std::memory_order_acquire);
+  if (table == nullptr || table->codePage != cp) {
+    table = TableFor(cp);
+    gAnsiTable.store(table, std::memory_order_release);
   }
-  return gAnsiTable;
+  return table->table;
 }
 
 bool IsLeadByte(unsigned char byte) {

@@ -1,7 +1,8 @@
 // The process's code pages and the double-byte lead-byte test.
 // ANSI, OEM and keyboard code pages are settings (environment ZEV_ANSI_CP,
 // ZEV_OEM_CP and ZEV_KBD_CP, read at first use); a program or a test may set
-// them. The keyboard code page follows the OEM one unless set on its own.
+// them. The environment is read once, at first use. The keyboard code page
+// follows the OEM one unless set on its own.
 #pragma once
 
 #include <array>
@@ -41,8 +42,8 @@ ZEV_PLATFORM_API bool IsDoubleByteCodePage(int codePage);
 ZEV_PLATFORM_API bool IsLeadByte(unsigned char byte);
 ZEV_PLATFORM_API bool IsLeadByteInCodePage(int codePage, unsigned char byte);
 
-// The lead-byte table of the current ANSI code page; valid until the next
-// change of the ANSI code page.
+// The lead-byte table of the current ANSI code page, for byte loops; the
+// reference stays valid for the life of the process.
 ZEV_PLATFORM_API const LeadByteTable& AnsiLeadBytes();
 
 // Number of bytes of the character starting at text[pos] (1 or 2), never
