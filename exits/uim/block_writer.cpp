@@ -48,8 +48,7 @@ bool PreformattedTag(std::string_view name) {
 }  // namespace
 
 bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& block,
-                PreparationState& state) {
-  const platform::LeadByteTable& lead = platform::AnsiLeadBytes();
+                PreparationState& state, const platform::LeadByteTable& lead) {
   exits::LinePiece piece;
   bool lineIsComment = false;
 

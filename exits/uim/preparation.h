@@ -36,7 +36,7 @@ struct Block {
 // before, synonym lists merged. Updates the blank-line rule for the next
 // block. False on a read or write error.
 bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& block,
-                PreparationState& state);
+                PreparationState& state, const platform::LeadByteTable& lead);
 
 // The whole preparation from `in` to `out`, with progress to `progressWindow`.
 // False when the input could not be read or the output not written.

@@ -33,7 +33,8 @@ bool IsInlineEndTag(std::string_view name) {
 bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
   exits::ProgressReporter progress(progressWindow, in);
   progress.Begin();
-  exits::LinePieceReader reader(in);
+  const platform::LeadByteTable& lead = platform::AnsiLeadBytes();
+  exits::LinePieceReader reader(in, exits::kLineBufferSize, lead);
   PreparationState state;
   Block block;
   bool started = false, previousWasComment = false, lineIsComment = false;
@@ -51,7 +52,7 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     if (!reader.Next(&piece)) {
       if (reader.failed()) ok = false;
       block.end = reader.position();
-      ok = WriteBlock(reader, out, block, state) && ok;
+      ok = WriteBlock(reader, out, block, state, lead) && ok;
       break;
     }
     if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
@@ -67,7 +68,8 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     std::optional<std::string> endingSynonym;
     if (piece.startsLine) {
       std::string_view text = piece.text;
-      if (!text.empty() && !IsBlank(text[0]) && UpperPrefix(text, 0, 8).starts_with(".IM "))
+      if (text.size() >= 4 && text[0] == '.' && Upper(text[1]) == 'I' && Upper(text[2]) == 'M' &&
+          text[3] == ' ')
         endsBlock = true;
       if (IsTagLine(text)) {
         std::string name = TagLineName(text);
@@ -100,7 +102,7 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
 
     progress.ReportDone(piece.offset);
     std::uint64_t next = block.end;
-    ok = WriteBlock(reader, out, block, state);
+    ok = WriteBlock(reader, out, block, state, lead);
     state.synonymState = 0;
     if (endingSynonym) {
       state.synonymState = 1;

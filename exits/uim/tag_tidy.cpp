@@ -5,31 +5,32 @@
 namespace zev::uim {
 
 void TagTidier::Apply(std::string* line, bool atLineStart) {
-  std::string out;
-  out.reserve(line->size());
-  const std::string& in = *line;
-  for (std::size_t at = 0; at < in.size(); ++at) {
-    char c = in[at];
-    if (lead_(static_cast<unsigned char>(c)) && at + 1 < in.size()) {
-      out.push_back(c);
-      out.push_back(in[++at]);
+  std::string& text = *line;
+  if (!inTag_ && text.find(':') == std::string::npos) return;
+  // Only removes bytes, so the line is compacted in place.
+  std::size_t write = 0;
+  for (std::size_t read = 0; read < text.size(); ++read) {
+    char c = text[read];
+    if (lead_(static_cast<unsigned char>(c)) && read + 1 < text.size()) {
+      text[write++] = c;
+      text[write++] = text[++read];
       continue;
     }
     if (!inTag_) {
-      if (c == ':' && at + 1 < in.size() && IsLetter(in[at + 1])) inTag_ = true;
+      if (c == ':' && read + 1 < text.size() && IsLetter(text[read + 1])) inTag_ = true;
     } else if (quote_ != 0) {
       if (c == quote_) quote_ = 0;
     } else if (c == '\'' || c == '"') {
       quote_ = c;
     } else if (c == '.' || c == '=') {
-      std::size_t run = out.size();
-      while (run > 0 && IsBlank(out[run - 1])) --run;
-      if (run > 0 || !atLineStart) out.resize(run);
+      std::size_t run = write;
+      while (run > 0 && IsBlank(text[run - 1])) --run;
+      if (run > 0 || !atLineStart) write = run;
       if (c == '.') inTag_ = false;
     }
-    out.push_back(c);
+    text[write++] = c;
   }
-  line->swap(out);
+  text.resize(write);
 }
 
 }  // namespace zev::uim
