@@ -122,7 +122,14 @@ TEST_F(UimEntryPoints, ExportOutsideSourceAndTargetFailsAndLeavesTheFile) {
 
   BoxRecorder silent;
   EXPECT_EQ(Export(folder_ + "/TARGET/missing.uim"), 0);
-  EXPECT_TRUE(silent.boxes().empty()) << "a file that cannot be read fails without a box";
+  std::string target = folder_ + "/TARGET/orders.uim";
+  WriteFile(target, ".Period\n");
+  {
+    zev::test::DescriptorExhauster noDescriptors;
+    EXPECT_EQ(Export(target), 0);
+  }
+  EXPECT_EQ(ReadFile(target), ".Period\n");
+  EXPECT_TRUE(silent.boxes().empty()) << "files that cannot be had fail without a box";
 }
 
 }  // namespace
