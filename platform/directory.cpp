@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+
+#include "zev/platform/file_ops.h"
 
 namespace zev::platform {
 namespace {
@@ -60,6 +63,27 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, std::string_vi
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
   return entries;
+}
+
+std::string FindFileOnPath(const std::string& name) {
+  if (name.empty() || name.find_first_of("/\\*?") != std::string::npos) return {};
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return {};
+  std::string_view rest = path;
+  while (!rest.empty()) {
+    std::size_t colon = rest.find(':');
+    std::string directory(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (directory.empty()) continue;
+    if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+    std::string exact = directory + "/" + name;
+    if (FileExists(exact)) return exact;
+    for (const DirEntry& entry : ListDirectory(directory, name)) {
+      std::string candidate = directory + "/" + entry.name;
+      if (FileExists(candidate)) return candidate;
+    }
+  }
+  return {};
 }
 
 }  // namespace zev::platform

@@ -5,36 +5,9 @@
 #include "test_support.h"
 #include "zev/host/folder_layout.h"
 
+using zev::test::ScopedEnv;
 using zev::test::ScratchDir;
 using zev::test::WriteFile;
-
-namespace {
-
-// Sets an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old != nullptr) old_ = old, hadOld_ = true;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (hadOld_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool hadOld_ = false;
-};
-
-}  // namespace
 
 TEST(FolderLayout, SystemRootFromEnvironmentThenProfileThenHome) {
   ScratchDir dir;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "test_support.h"
 #include "zev/platform/code_page.h"
@@ -148,6 +151,25 @@ TEST(Directory, ListsMatchingEntriesSorted) {
   bool ok = true;
   EXPECT_TRUE(ListDirectory(dir / "none", "*", &ok).empty());
   EXPECT_FALSE(ok);
+}
+
+TEST(Directory, FindsControlFilesAlongPath) {
+  ScratchDir dir;
+  for (const char* sub : {"a", "b", "c", "cwd"}) MakeDirectories(dir / sub);
+  MakeDirectories(dir / "a/VORNXXXX.CNV");  // a directory is no hit
+  WriteFile(dir / "b/vornxxxx.cnv", "");
+  WriteFile(dir / "c/VORNXXXX.CNV", "");
+  WriteFile(dir / "cwd/VORNXXXX.SIM", "");
+  std::string path = dir / "a" + "::" + dir / "b/" + ":" + dir / "c";
+  zev::test::ScopedEnv env("PATH", path.c_str());
+  EXPECT_EQ(FindFileOnPath("VORNXXXX.CNV"), dir / "b/vornxxxx.cnv") << "the first hit counts";
+  EXPECT_EQ(FindFileOnPath("*.CNV"), "");
+  char* saved = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir((dir / "cwd").c_str()), 0);
+  EXPECT_EQ(FindFileOnPath("VORNXXXX.SIM"), "")
+      << "an empty entry does not mean the current directory";
+  ASSERT_EQ(chdir(saved), 0);
+  free(saved);
 }
 
 TEST(Profile, ReadsAndWritesKeysWithoutRegardToCase) {

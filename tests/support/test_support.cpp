@@ -44,6 +44,24 @@ std::vector<std::string> ListNames(const std::string& directory) {
   return names;
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) {
+    old_ = old;
+    hadOld_ = true;
+  }
+  if (value != nullptr)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (hadOld_)
+    setenv(name_.c_str(), old_.c_str(), 1);
+  else
+    unsetenv(name_.c_str());
+}
+
 BoxRecorder::BoxRecorder(std::vector<platform::BoxAnswer> answers)
     : boxes_(std::make_shared<std::vector<platform::Box>>()) {
   auto boxes = boxes_;

@@ -32,6 +32,21 @@ void WriteFile(const std::string& path, const std::string& content);
 // Names in a directory, sorted.
 std::vector<std::string> ListNames(const std::string& directory);
 
+// Sets (or, with a null value, removes) an environment variable for one
+// scope and puts back what it was.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool hadOld_ = false;
+};
+
 // Records every box and answers from a script, then with the default.
 class BoxRecorder {
  public:

@@ -28,4 +28,12 @@ ZEV_PLATFORM_API std::vector<DirEntry> ListDirectory(const std::string& director
                                                      std::string_view pattern = "*",
                                                      bool* ok = nullptr);
 
+// Finds a control file along the search path ($PATH): the first listed
+// directory that holds a regular file of that name, matched exactly or, when
+// a directory has no exact match, without regard to letter case (names were
+// not case-sensitive where these files come from). Empty entries of PATH are
+// skipped, so the current directory is searched only when PATH names it.
+// Empty when no directory holds the file or the name is not a plain name.
+ZEV_PLATFORM_API std::string FindFileOnPath(const std::string& name);
+
 }  // namespace zev::platform

@@ -1,0 +1,171 @@
+#include "byte_converter.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace zev::exits::conversion {
+namespace {
+
+const std::size_t kIconvError = static_cast<std::size_t>(-1);
+constexpr const char* kPivot = "UTF-32LE";
+
+// Runs iconv over `in`; `*inLeft` says how much of it was not taken.
+std::size_t Run(iconv_t cd, unsigned char* in, std::size_t* inLeft, unsigned char* out,
+                std::size_t* outLeft) {
+  char* inPtr = reinterpret_cast<char*>(in);
+  char* outPtr = reinterpret_cast<char*>(out);
+  return iconv(cd, &inPtr, inLeft, &outPtr, outLeft);
+}
+
+// Writes what returns `cd` to its initial state; false when it failed.
+bool Flush(iconv_t cd, Converted* out) {
+  char* outPtr = reinterpret_cast<char*>(out->bytes + out->size);
+  std::size_t outLeft = kMaxConverted - out->size;
+  std::size_t result = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+  out->size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
+  return result != kIconvError;
+}
+
+char32_t ReadUtf32(const unsigned char* bytes) {
+  return static_cast<char32_t>(bytes[0]) | static_cast<char32_t>(bytes[1]) << 8 |
+         static_cast<char32_t>(bytes[2]) << 16 | static_cast<char32_t>(bytes[3]) << 24;
+}
+
+}  // namespace
+
+IconvDescriptor::IconvDescriptor(const std::string& from, const std::string& to)
+    : cd_(iconv_open(to.c_str(), from.c_str())) {}
+
+IconvDescriptor& IconvDescriptor::operator=(IconvDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (cd_ != kNone()) iconv_close(cd_);
+    cd_ = other.cd_;
+    other.cd_ = kNone();
+  }
+  return *this;
+}
+
+IconvDescriptor::~IconvDescriptor() {
+  if (cd_ != kNone()) iconv_close(cd_);
+}
+
+std::optional<ByteConverter> ByteConverter::Open(const IconvCodeSet& from, const IconvCodeSet& to) {
+  ByteConverter converter;
+  if (from.extras.empty() && to.extras.empty()) {
+    converter.direct_ = IconvDescriptor(from.name, to.name);
+    if (!converter.direct_) return std::nullopt;
+  } else {
+    converter.decoder_ = IconvDescriptor(from.name, kPivot);
+    converter.encoder_ = IconvDescriptor(kPivot, to.name);
+    if (!converter.decoder_ || !converter.encoder_) return std::nullopt;
+    converter.fromExtras_ = from.extras;
+    converter.toExtras_ = to.extras;
+  }
+  converter.BuildTable();
+  return converter;
+}
+
+void ByteConverter::Reset() {
+  for (const IconvDescriptor* d : {&direct_, &decoder_, &encoder_})
+    if (*d) iconv(d->get(), nullptr, nullptr, nullptr, nullptr);
+  pendingSize_ = 0;
+}
+
+bool ByteConverter::Encode(char32_t character, Converted* out) {
+  for (const ExtraCharacter& extra : toExtras_) {
+    if (extra.character != character) continue;
+    if (out->size == kMaxConverted) return false;
+    out->bytes[out->size++] = extra.byte;
+    return true;
+  }
+  unsigned char in[4] = {
+      static_cast<unsigned char>(character), static_cast<unsigned char>(character >> 8),
+      static_cast<unsigned char>(character >> 16), static_cast<unsigned char>(character >> 24)};
+  std::size_t inLeft = sizeof in;
+  std::size_t outLeft = kMaxConverted - out->size;
+  std::size_t result = Run(encoder_.get(), in, &inLeft, out->bytes + out->size, &outLeft);
+  out->size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
+  return result != kIconvError;
+}
+
+void ByteConverter::Convert(unsigned char byte, Converted* out) {
+  out->size = 0;
+  out->refused = false;
+  pending_[pendingSize_++] = byte;
+  std::size_t inLeft = pendingSize_;
+  // Room for four decoded characters and one taken from the extras.
+  unsigned char decoded[20];
+  unsigned char* to = pivot() ? decoded : out->bytes;
+  std::size_t room = pivot() ? 16 : kMaxConverted;
+  std::size_t outLeft = room;
+  std::size_t result =
+      Run(pivot() ? decoder_.get() : direct_.get(), pending_, &inLeft, to, &outLeft);
+  std::size_t produced = room - outLeft;
+  const unsigned char* rest = pending_ + (pendingSize_ - inLeft);
+  bool incomplete = result == kIconvError && errno == EINVAL && inLeft < kMaxPending;
+  bool refused = result == kIconvError && !incomplete;
+  if (incomplete) {
+    // The start of a character: keep it for the byte that completes it.
+    std::memmove(pending_, rest, inLeft);
+    pendingSize_ = inLeft;
+  } else {
+    // Refused bytes are dropped as one character, which keeps the bytes
+    // after an unconvertible double-byte character in step.
+    if (refused && pivot() && inLeft == 1) {
+      for (const ExtraCharacter& extra : fromExtras_) {
+        if (extra.byte != *rest) continue;
+        for (int shift = 0; shift < 32; shift += 8)
+          decoded[produced++] = static_cast<unsigned char>(extra.character >> shift);
+        refused = false;
+        break;
+      }
+    }
+    pendingSize_ = 0;
+  }
+  if (!pivot()) {
+    out->size = static_cast<std::uint8_t>(produced);
+    out->refused = refused;
+    return;
+  }
+  for (std::size_t at = 0; at + 4 <= produced && !refused; at += 4)
+    refused = !Encode(ReadUtf32(decoded + at), out);
+  out->refused = refused;
+}
+
+bool ByteConverter::Finish(Converted* shiftBack) {
+  bool incomplete = pendingSize_ != 0;
+  pendingSize_ = 0;
+  shiftBack->size = 0;
+  shiftBack->refused = false;
+  Flush(pivot() ? encoder_.get() : direct_.get(), shiftBack);
+  return incomplete;
+}
+
+void ByteConverter::BuildTable() {
+  auto table = std::make_unique<ConvertedTable>();
+  bool stateless = true;
+  for (int value = 0; value < 256 && stateless; ++value) {
+    unsigned char byte = static_cast<unsigned char>(value);
+    Converted& entry = (*table)[byte];
+    Reset();
+    Convert(byte, &entry);
+    if (entry.refused && entry.size == 0) continue;
+    // A byte taken without output changes state (a shift) or is the start
+    // of a character; output written with a refusal came from an earlier
+    // state. The same byte again must give the same bytes (no byte-order
+    // mark or shift written only once), and nothing may be owed at the end.
+    Converted again, tail;
+    if (entry.refused || entry.size == 0) {
+      stateless = false;
+    } else {
+      Convert(byte, &again);
+      stateless = !again.refused && again.size == entry.size &&
+                  std::memcmp(again.bytes, entry.bytes, entry.size) == 0 && !Finish(&tail) &&
+                  tail.size == 0;
+    }
+  }
+  Reset();
+  if (stateless) table_ = std::move(table);
+}
+
+}  // namespace zev::exits::conversion
