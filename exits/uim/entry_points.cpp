@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "code_page_step.h"
 #include "export_rewrite.h"
 #include "preparation.h"
 #include "segment_check.h"
 #include "uim_text.h"
+#include "zev/exits/code_page_conversion.h"
 #include "zev/exits/document_path.h"
 #include "zev/exits/entry_guard.h"
 #include "zev/exits/error_box.h"
@@ -39,12 +39,12 @@ bool Contains(const char* text, const char* word) {
 // name merely contains "SOURCE" does not.
 int ExportDirection(const std::string& exportPath) {
   std::string parent = platform::FileNameOf(platform::DirectoryOf(exportPath));
-  if (parent.size() == 6 && uim::StartsWithNoCase(parent, "SOURCE")) return uim::kExportSource;
-  if (parent.size() == 6 && uim::StartsWithNoCase(parent, "TARGET")) return uim::kExportTarget;
+  if (parent.size() == 6 && uim::StartsWithNoCase(parent, "SOURCE")) return exits::kExportSource;
+  if (parent.size() == 6 && uim::StartsWithNoCase(parent, "TARGET")) return exits::kExportTarget;
   if (exits::FindFolderDirectory(exportPath, "SOURCE") != std::string::npos)
-    return uim::kExportSource;
+    return exits::kExportSource;
   if (exits::FindFolderDirectory(exportPath, "TARGET") != std::string::npos)
-    return uim::kExportTarget;
+    return exits::kExportTarget;
   return 0;
 }
 
@@ -57,13 +57,15 @@ int32_t PrepareForHost(const char* modeText, const char* sourcePath, char* outpu
 
   int direction = 0;
   if ((modeText != nullptr && modeText[0] != '\0') || Contains(sourcePath, "$$ITMS$"))
-    direction = uim::kImportSourceText;
+    direction = exits::kImportSource;
   else if (Contains(sourcePath, "$$ITMT$"))
-    direction = uim::kImportTargetText;
+    direction = exits::kImportTarget;
 
   std::string input = sourcePath;
   if (direction != 0) {
-    if (!converted || !uim::ConvertUimFile(sourcePath, converted->path(), direction)) return 0;
+    if (!converted ||
+        !exits::ConvertCodePage(sourcePath, converted->path(), direction, exits::kCommentStyleUim))
+      return 0;
     input = converted->path();
   }
   // The preparation's own failure (a missing input, a full disk) leaves an
@@ -89,7 +91,8 @@ int32_t ExportForPlatform(const char* exportPath) {
     if (!out.Close() || !ok) return 0;
   }
   int direction = ExportDirection(exportPath);
-  if (direction == 0 || !uim::ConvertUimFile(rewritten->path(), exportPath, direction)) {
+  if (direction == 0 ||
+      !exits::ConvertCodePage(rewritten->path(), exportPath, direction, exits::kCommentStyleUim)) {
     exits::ShowErrorBox("Conversion Failed", "Code page conversion failed.  Export is terminated.");
     return 0;
   }

@@ -6,6 +6,7 @@
 
 #include "test_support.h"
 #include "uim_test_support.h"
+#include "zev/host/folder_layout.h"
 #include "zev/platform/file_ops.h"
 
 using zev::test::BoxRecorder;
@@ -17,12 +18,29 @@ using zev::test::WriteFile;
 
 namespace {
 
+// A folder "ORDERS.F00" with English source and German target, the
+// conversion control file in a directory on PATH, and temporary files in a
+// directory of their own.
 class UimEntryPoints : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* dir : {"SOURCE", "TARGET", "SSOURCE", "STARGET", "PROPERTY"})
       zev::platform::MakeDirectories(folder_ + "/" + dir);
+    zev::platform::MakeDirectories(root_ / "bin");
+    zev::platform::MakeDirectories(root_ / "tmp");
+    zev::host::Properties languages;
+    languages.sourceLanguage = "English(U.S.)";
+    languages.targetLanguage = "German(national)";
+    ASSERT_TRUE(zev::host::WriteFolderProperties(folder_, languages));
+    // English documents in code page 437 on the workbench and ISO 8859-1 in
+    // files; German ones in 850 and 1252.
+    Control(
+        "; UIM panel groups\n"
+        "; UIM VOR-037 VOR-437 VOR-819 English(U.S.)\n"
+        "; UIM VOR-273 VOR-850 VOR-1252 German(national)\n");
   }
+
+  void Control(const std::string& content) { WriteFile(root_ / "bin/VORNXXXX.CNV", content); }
 
   // Runs ZEVPRESEG2 and returns the produced text; `result` gets its result.
   std::string Import(const std::string& path, const char* mode, int32_t* result,
@@ -49,6 +67,8 @@ class UimEntryPoints : public ::testing::Test {
 
   ScratchDir root_;
   std::string folder_ = root_ / "ORDERS.F00";
+  zev::test::ScopedEnv path_{"PATH", (root_ / "bin").c_str()};
+  zev::test::ScopedEnv tmp_{"TMPDIR", (root_ / "tmp").c_str()};
   zev::test::UimExit exit_;
 };
 
@@ -101,11 +121,74 @@ TEST_F(UimEntryPoints, ImportOfAMissingSourceStillReturnsOne) {
   EXPECT_EQ(result, 1);
 }
 
-TEST_F(UimEntryPoints, ExportRewritesTheFileInItsFolder) {
+TEST_F(UimEntryPoints, ImportConvertsByModeAndPath) {
+  // "\xd8" (O with stroke in ISO 8859-1) is 0x9D in 850 and missing in 437.
+  struct Case {
+    const char* name;
+    const char* mode;
+    std::string prepared;
+  } cases[] = {
+      {"orders.uim", "IMPORT", ":PANEL NAME= p.\n\x9d\n"},  // source text: 819 > 037 > 850
+      {"orders.uim", "", ":PANEL NAME= p.\n\xd8\n"},        // taken unchanged
+      {"$$ITMS$1.uim", "", ":PANEL NAME= p.\n\x9d\n"},      // source text
+      {"$$ITMT$1.uim", "", ":PANEL NAME= p.\n?\n"},         // target text: 819 > 437
+  };
+  for (const Case& c : cases) {
+    std::string source = folder_ + "/SOURCE/" + c.name;
+    WriteFile(source, ":PANEL NAME = p .\n\xd8\n");
+    BoxRecorder boxes;
+    int32_t result = 0;
+    EXPECT_EQ(Import(source, c.mode, &result), c.prepared) << c.name << " " << c.mode;
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(boxes.boxes().empty());
+  }
+  EXPECT_TRUE(zev::test::ListNames(root_ / "tmp").empty()) << "work files are gone";
+}
+
+TEST_F(UimEntryPoints, ExportRewritesAndConvertsByTheFilesDirectory) {
+  // 0x9D is the yen sign in 437 and O with stroke in 850.
+  const std::string translated = ".Period\n\x9d   \n";
+  struct Case {
+    std::string path;
+    std::string exported;
+  } cases[] = {
+      {folder_ + "/SOURCE/orders.uim", " .Period\n\xa5\n"},  // source: 437 > 819
+      {folder_ + "/TARGET/orders.uim", " .Period\n\xd8\n"},  // translation: 850 > 1252
+  };
+  for (const Case& c : cases) {
+    WriteFile(c.path, translated);
+    BoxRecorder boxes;
+    EXPECT_EQ(Export(c.path), 1) << c.path;
+    EXPECT_EQ(ReadFile(c.path), c.exported) << c.path;
+    EXPECT_TRUE(boxes.boxes().empty());
+  }
+  EXPECT_TRUE(zev::test::ListNames(root_ / "tmp").empty());
+}
+
+TEST_F(UimEntryPoints, FailedConversionsStopImportAndExport) {
+  zev::platform::RemoveFile(root_ / "bin/VORNXXXX.CNV");
+  std::string source = folder_ + "/SOURCE/orders.uim";
+  WriteFile(source, ":PANEL NAME=p.\n");
+  {
+    BoxRecorder boxes;
+    int32_t result = 1;
+    Import(source, "IMPORT", &result);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Conversion Control File Failure");
+  }
   std::string target = folder_ + "/TARGET/orders.uim";
-  WriteFile(target, ".Period\n5 &YUAN.\n");
-  EXPECT_EQ(Export(target), 1);
-  EXPECT_EQ(ReadFile(target), " .Period\n5 \x80\n");
+  WriteFile(target, ".Period\n");
+  {
+    BoxRecorder boxes;
+    EXPECT_EQ(Export(target), 0);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].title, "Conversion Control File Failure");
+    EXPECT_EQ(boxes.boxes()[1].title, "Conversion Failed");
+    EXPECT_EQ(boxes.boxes()[1].text, "Code page conversion failed.  Export is terminated.");
+  }
+  EXPECT_EQ(ReadFile(target), ".Period\n");
+  EXPECT_TRUE(zev::test::ListNames(root_ / "tmp").empty()) << "no produced or work file is left";
 }
 
 TEST_F(UimEntryPoints, ExportOutsideSourceAndTargetFailsAndLeavesTheFile) {
@@ -117,8 +200,7 @@ TEST_F(UimEntryPoints, ExportOutsideSourceAndTargetFailsAndLeavesTheFile) {
   EXPECT_EQ(boxes.boxes()[0].title, "Conversion Failed");
   EXPECT_EQ(boxes.boxes()[0].text, "Code page conversion failed.  Export is terminated.");
   EXPECT_EQ(ReadFile(elsewhere), ".Period\n");
-  EXPECT_EQ(zev::test::ListNames(root_.path()),
-            (std::vector<std::string>{"ORDERS.F00", "orders.uim"}));
+  EXPECT_TRUE(zev::test::ListNames(root_ / "tmp").empty());
 
   BoxRecorder silent;
   EXPECT_EQ(Export(folder_ + "/TARGET/missing.uim"), 0);
