@@ -1,0 +1,70 @@
+#include "export_rewrite.h"
+
+#include "synonym_split.h"
+#include "uim_text.h"
+#include "zev/exits/line_pieces.h"
+
+namespace zev::uim {
+namespace {
+
+constexpr std::string_view kYuanEntity = "&YUAN.";
+constexpr char kYuanSign = '\x80';
+
+// A line that the compiler would read as a control word or a job-control
+// line gets a blank in front; comments and imbeds are control lines meant.
+void ProtectControlLine(std::string* line) {
+  std::string_view text = *line;
+  if (text.starts_with(".")) {
+    bool comment = text.starts_with(".*");
+    bool imbed = text.starts_with(".IM") && text.size() > 3 && IsWhitespace(text[3]);
+    if (!comment && !imbed) line->insert(0, 1, ' ');
+  } else if (text.starts_with("//")) {
+    line->insert(0, 1, ' ');
+  }
+}
+
+}  // namespace
+
+void RestoreYuanSign(std::string* line) {
+  std::size_t at = 0;
+  while ((at = FindNoCase(*line, kYuanEntity, at)) != std::string::npos) {
+    line->replace(at, kYuanEntity.size(), 1, kYuanSign);
+    ++at;
+  }
+}
+
+bool RewriteForExport(std::FILE* in, std::FILE* out) {
+  const platform::LeadByteTable& lead = platform::AnsiLeadBytes();
+  exits::LinePieceReader reader(in);
+  SynonymSplitter splitter(lead);
+  bool splitting = false;
+  exits::LinePiece piece;
+  std::string collected;
+  while (reader.Next(&piece)) {
+    std::string line(piece.text);
+    RestoreYuanSign(&line);
+    if (piece.startsLine) {
+      splitting = false;
+      std::size_t period = line.find('.');
+      if (line.starts_with(".") || line.starts_with("//")) {
+        ProtectControlLine(&line);
+      } else if (IsSynonymLine(line) && (line.size() > kSynonymLineLimit || !piece.endsLine) &&
+                 period != std::string::npos) {
+        splitting = true;
+        splitter.Begin(std::string_view(line).substr(0, period + 1));
+        line.erase(0, period + 1);
+      }
+    }
+    if (splitting) {
+      collected.clear();
+      splitter.Feed(line, piece.endsLine, &collected);
+      std::fwrite(collected.data(), 1, collected.size(), out);
+      continue;
+    }
+    if (piece.endsLine) TrimLineEnd(&line);
+    std::fwrite(line.data(), 1, line.size(), out);
+  }
+  return !reader.failed() && !std::ferror(out);
+}
+
+}  // namespace zev::uim

@@ -1,0 +1,127 @@
+// The scanning pass finds where each block ends: at a tag line that is not an
+// inline tag (or a second synonym list of the same name), or at an ".IM"
+// line. Comment lines behind a block's last content line belong to the next
+// block, so that a comment stays with the tag it describes.
+#include <optional>
+
+#include "preparation.h"
+#include "synonym_merge.h"
+#include "uim_text.h"
+#include "zev/exits/produced_file.h"
+#include "zev/exits/progress.h"
+
+namespace zev::uim {
+namespace {
+
+bool IsInlineTag(std::string_view name) {
+  static constexpr std::string_view kInline[] = {"HP",  "PK",  "PV",   "CIT",  "EHP",  "EPK",
+                                                 "EPV", "REV", "ECIT", "EREV", "LINK", "ELINK"};
+  for (std::string_view prefix : kInline)
+    if (name.starts_with(prefix)) return true;
+  return false;
+}
+
+bool IsInlineEndTag(std::string_view name) {
+  static constexpr std::string_view kEnds[] = {"EHP", "EPK", "EPV", "ECIT", "ELINK"};
+  for (std::string_view prefix : kEnds)
+    if (name.starts_with(prefix)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
+  exits::ProgressReporter progress(progressWindow, in);
+  progress.Begin();
+  const platform::LeadByteTable& lead = platform::AnsiLeadBytes();
+  exits::LinePieceReader reader(in, exits::kLineBufferSize, lead);
+  PreparationState state;
+  Block block;
+  bool started = false, previousWasComment = false, lineIsComment = false;
+  bool ok = true;
+
+  auto startBlock = [&](std::uint64_t at) {
+    block = Block{};
+    block.start = block.end = at;
+    started = previousWasComment = false;
+    return reader.Seek(at);
+  };
+
+  exits::LinePiece piece;
+  while (ok) {
+    if (!reader.Next(&piece)) {
+      if (reader.failed()) ok = false;
+      block.end = reader.position();
+      ok = WriteBlock(reader, out, block, state, lead) && ok;
+      break;
+    }
+    if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
+    if (!started) {
+      if (lineIsComment) continue;
+      // The line that ended the previous block: examined already.
+      started = true;
+      block.end = piece.end();
+      continue;
+    }
+
+    bool endsBlock = false;
+    std::optional<std::string> endingSynonym;
+    if (piece.startsLine) {
+      std::string_view text = piece.text;
+      if (text.size() >= 4 && text[0] == '.' && Upper(text[1]) == 'I' && Upper(text[2]) == 'M' &&
+          text[3] == ' ')
+        endsBlock = true;
+      if (IsTagLine(text)) {
+        std::string name = TagLineName(text);
+        std::optional<std::string> synonym;
+        if (name.starts_with("ISCHSYN")) synonym = SynonymName(text);
+        if (synonym && state.synonymState != 0 && *synonym == state.synonymName) {
+          state.synonymState = 2;
+          state.lastMergedLine = piece.offset;
+        } else if (!IsInlineTag(name)) {
+          if (name.starts_with("PANEL")) state.helpMode = false;
+          if (name.starts_with("HELP") || name.starts_with("INFO")) state.helpMode = true;
+          endsBlock = true;
+          endingSynonym = std::move(synonym);
+        } else if (IsInlineEndTag(name) && block.inlineEndTags.size() < kMaxInlineEndTags) {
+          block.inlineEndTags.push_back(piece.offset);
+        }
+      }
+    }
+
+    if (!endsBlock) {
+      if (previousWasComment) block.commentsInside = true;
+      if (!lineIsComment) {
+        block.end = piece.end();
+        previousWasComment = false;
+      } else {
+        previousWasComment = true;
+      }
+      continue;
+    }
+
+    progress.ReportDone(piece.offset);
+    std::uint64_t next = block.end;
+    ok = WriteBlock(reader, out, block, state, lead);
+    state.synonymState = 0;
+    if (endingSynonym) {
+      state.synonymState = 1;
+      state.synonymName = *endingSynonym;
+    }
+    ok = ok && startBlock(next);
+  }
+  progress.End();
+  return ok && !std::ferror(out);
+}
+
+bool PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
+                       ZEVHWND progressWindow) {
+  exits::StdioFile in(inputPath, "rb");
+  if (!in) return false;
+  exits::StdioFile out(outputPath, "wb");
+  if (!out) return false;
+  bool ok = PrepareSource(in.get(), out.get(), progressWindow);
+  return out.Close() && ok;
+}
+
+}  // namespace zev::uim

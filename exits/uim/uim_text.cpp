@@ -1,0 +1,57 @@
+#include "uim_text.h"
+
+namespace zev::uim {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (Upper(text[i]) != Upper(prefix[i])) return false;
+  return true;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
+  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
+  for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
+    if (Upper(text[at]) == Upper(needle[0]) && StartsWithNoCase(text.substr(at), needle)) return at;
+  return std::string_view::npos;
+}
+
+std::string UpperPrefix(std::string_view text, std::size_t from, std::size_t count) {
+  std::string out;
+  for (std::size_t at = from; at < text.size() && out.size() < count; ++at)
+    out.push_back(Upper(text[at]));
+  return out;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t from) {
+  while (from < text.size() && IsBlank(text[from])) ++from;
+  return from;
+}
+
+bool IsTagLine(std::string_view line) {
+  std::size_t at = SkipBlanks(line, 0);
+  return at + 1 < line.size() && line[at] == ':' && IsLetter(line[at + 1]);
+}
+
+std::string TagLineName(std::string_view line) {
+  return UpperPrefix(line, SkipBlanks(line, 0) + 1, 8);
+}
+
+bool IsWhitespaceOnly(std::string_view line) {
+  for (char c : line)
+    if (!IsWhitespace(c)) return false;
+  return true;
+}
+
+void TrimLineEnd(std::string* line) {
+  std::size_t end = line->size();
+  bool hadLineEnd = false;
+  while (end > 0 && IsWhitespace((*line)[end - 1])) {
+    if ((*line)[end - 1] == '\n') hadLineEnd = true;
+    --end;
+  }
+  line->resize(end);
+  if (hadLineEnd) line->push_back('\n');
+}
+
+}  // namespace zev::uim

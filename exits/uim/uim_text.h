@@ -1,0 +1,51 @@
+// Byte-level helpers for UIM source lines, shared by the passes of the exit.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zev::uim {
+
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+inline bool IsWhitespace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+inline bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+inline char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// Position of `needle` at or after `from`, without regard to case; npos if none.
+std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from = 0);
+
+// Up to `count` bytes of `text` from `from`, in upper case.
+std::string UpperPrefix(std::string_view text, std::size_t from, std::size_t count);
+
+std::size_t SkipBlanks(std::string_view text, std::size_t from);
+
+// A tag line: its first non-blank character is ":" followed by a letter.
+bool IsTagLine(std::string_view line);
+// The tag name of a tag line: up to 8 characters after the colon, upper case.
+std::string TagLineName(std::string_view line);
+
+inline bool IsCommentLine(std::string_view line) {
+  return line.size() >= 2 && line[0] == '.' && line[1] == '*';
+}
+
+// True when the line holds nothing but whitespace (or nothing).
+bool IsWhitespaceOnly(std::string_view line);
+
+// Removes trailing whitespace; when a line feed was among it, ends the text
+// with one line feed again.
+void TrimLineEnd(std::string* line);
+
+}  // namespace zev::uim
