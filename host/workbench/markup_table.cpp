@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 
+#include "zev/platform/code_page.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/library.h"
 
@@ -147,6 +148,14 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
   } else if (key == "loose-text") {
     return needs(1) &&
            ChooseOne(w[1], "translatable", "protected", &t->looseTextTranslatable, error);
+  } else if (key == "code-page") {
+    if (!needs(1)) return false;
+    bool number = !w[1].empty() && w[1].find_first_not_of("0123456789") == std::string::npos;
+    if (w[1] != "ansi" && w[1] != "oem" && !number) {
+      *error = "code-page takes \"ansi\", \"oem\" or a code page number";
+      return false;
+    }
+    t->codePage = w[1];
   } else if (key == "join-protected") {
     return needs(1) && ChooseOne(w[1], "yes", "no", &t->joinProtected, error);
   } else if (key == "tag") {
@@ -319,6 +328,12 @@ std::vector<std::string> ListMarkupTables() {
     }
   }
   return {names.begin(), names.end()};
+}
+
+int MarkupTable::DocumentCodePage() const {
+  if (codePage == "oem") return platform::OemCodePage();
+  if (codePage == "ansi") return platform::AnsiCodePage();
+  return std::atoi(codePage.c_str());
 }
 
 }  // namespace zev::workbench

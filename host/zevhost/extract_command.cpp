@@ -43,7 +43,7 @@ int RunExtractCommand(int argc, char** argv) {
   std::string output = args.Value("output");
   bool tsv =
       args.Has("tsv") || (output.size() > 4 && output.compare(output.size() - 4, 4, ".tsv") == 0);
-  int codePage = platform::AnsiCodePage();
+  int codePage = table.DocumentCodePage();
   std::string content;
   if (tsv) {
     std::vector<workbench::TsvRow> rows;

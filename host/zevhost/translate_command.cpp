@@ -94,7 +94,7 @@ int RunTranslateCommand(int argc, char** argv) {
     Complain("cannot read " + path);
     return kExitUsage;
   }
-  int codePage = platform::AnsiCodePage();
+  int codePage = exit->table().DocumentCodePage();
   std::vector<workbench::Translation> translations;
   std::vector<std::string> problems;
   if (EndsWith(path, ".tsv") || EndsWith(path, ".txt")) {

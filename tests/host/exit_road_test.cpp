@@ -2,6 +2,8 @@
 // zevhost from import to exported translation and compared with golden files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "document_road.h"
 
 using zev::test::DocumentRoad;
@@ -28,4 +30,18 @@ DocumentRoad Road(const std::string& markup, const std::string& directory,
 TEST(ExitRoad, CdbFile) {
   Workbench bench;
   zev::test::RunDocumentRoad(bench, Road("VORNXCDB", "cdb", "settings.cdb", "translation.xlf"));
+}
+
+// A UIM panel group: converted through the code sets of the control file,
+// prepared, segmented by the host, translated (a too-wide column heading is
+// refused and stays in English) and exported back to the target's code set.
+TEST(ExitRoad, UimPanelGroup) {
+  std::string path = kRoads + "/uim:" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  zev::test::ScopedEnv controlFileOnPath("PATH", path.c_str());
+  zev::test::ScopedEnv workbenchCodePage("ZEV_OEM_CP", "850");
+  Workbench bench;
+  DocumentRoad road = Road("VORNXUIM", "uim", "", "translation.tsv");
+  road.sample = ZEV_TEST_DATA_DIR "/uim/orders.uim";
+  road.translateExitCode = 3;
+  zev::test::RunDocumentRoad(bench, road);
 }

@@ -17,13 +17,15 @@ TEST(MarkupTable, ReadsDirectivesQuotesAndWildcards) {
   ASSERT_TRUE(zev::workbench::ParseMarkupTable(
       "# comment\nmarkup DEMO  # trailing comment\nlibrary demoexit\n"
       "tag-start \"<\"\ntag-end \">\"\nquotes \"'\\\"\"\ncase sensitive\n"
-      "tag break P H1\ntag inline HP*\nline text \"FL: \" \"\\r\\n\"\njoin-protected yes\n",
+      "tag break P H1\ntag inline HP*\nline text \"FL: \" \"\\r\\n\"\njoin-protected yes\n"
+      "code-page 932\n",
       "demo", &t, &error))
       << error;
   EXPECT_EQ(t.name, "DEMO");
   EXPECT_EQ(t.quotes, "'\"");
   EXPECT_EQ(t.mode, "IMPORT");
   EXPECT_TRUE(t.joinProtected);
+  EXPECT_EQ(t.DocumentCodePage(), 932);
   ASSERT_EQ(t.lines.size(), 2u);
   EXPECT_EQ(t.lines[1].prefix, "\r\n");
   EXPECT_EQ(t.lines[0].kind, LineKind::Text);
@@ -44,6 +46,7 @@ TEST(MarkupTable, ErrorsNameTheLine) {
       {"library x\ntag-start \"<\n", "line 2: quote not closed"},
       {"library x\nsegmentation maybe\n", "expected \"exit\" or \"host\""},
       {"library x\nmode \"\"\n", "mode must not be empty"},
+      {"library x\ncode-page latin\n", "code-page takes"},
       {"markup X\n", "names no exit library"},
       {"library x\ntag-start \":\"\n", "has tag-start but no tag-end"},
   };

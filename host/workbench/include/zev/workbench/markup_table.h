@@ -45,6 +45,9 @@ struct MarkupTable {
   bool blankLinesBreak = true;
   bool looseTextTranslatable = true;  // text before any tag or after a protected line
   bool joinProtected = false;         // neighbouring protected stretches make one segment
+  // Code page of the prepared and segmented files: "ansi", "oem" or a number.
+  // Translations are exchanged in UTF-8 and converted from and to it.
+  std::string codePage = "ansi";
   std::vector<TagRule> tags;
   std::vector<LineRule> lines;
 
@@ -54,6 +57,8 @@ struct MarkupTable {
   const LineRule* LineAt(std::string_view text, std::size_t pos) const;
   // Compares `text` at `pos` with `literal` in the table's letter case rule.
   bool Matches(std::string_view text, std::size_t pos, std::string_view literal) const;
+  // The number of `codePage`, with "ansi" and "oem" taken from the platform.
+  int DocumentCodePage() const;
 };
 
 // Reads a table from its text; `name` is the name it was looked up by. False
