@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <nl_types.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -113,10 +114,9 @@ std::vector<std::string> TranslatableTexts(const std::string& segmented) {
 ProgramRun RunProgram(const std::vector<std::string>& argv,
                       const std::vector<std::string>& environment) {
   ProgramRun run;
+  std::optional<platform::TempFile> out = platform::TempFile::Create("zevtest-out.txt");
   std::optional<platform::TempFile> err = platform::TempFile::Create("zevtest-err.txt");
-  if (!err) return run;
-  int errFd = open(err->path().c_str(), O_WRONLY | O_TRUNC);
-  if (errFd < 0) return run;
+  if (!out || !err) return run;
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
@@ -135,8 +135,8 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out->path().c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err->path().c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
@@ -144,7 +144,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
   }
   posix_spawn_file_actions_destroy(&actions);
-  close(errFd);
+  run.output = ReadFile(out->path());
   run.diagnostics = ReadFile(err->path());
   return run;
 }
@@ -189,6 +189,23 @@ std::string CatGets(const std::string& catalogue, int set, int number) {
 
 std::string DataFile(const std::string& name) {
   return ReadFile(std::string(ZEV_TEST_DATA_DIR) + "/msgcat/" + name);
+}
+
+std::string Cp932(const std::string& utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "no CP932 conversion";
+    return {};
+  }
+  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+    ADD_FAILURE() << "not convertible to CP932: " << utf8;
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
 }
 
 }  // namespace zev::test

@@ -72,6 +72,7 @@ std::vector<std::string> TranslatableTexts(const std::string& segmented);
 
 struct ProgramRun {
   int status = -1;
+  std::string output;       // standard output
   std::string diagnostics;  // standard error
 };
 
@@ -98,5 +99,8 @@ std::vector<std::string> Utf8Environment();
 std::string CatGets(const std::string& catalogue, int set, int number);
 
 std::string DataFile(const std::string& name);
+
+// Text written in UTF-8 as the bytes of code page 932.
+std::string Cp932(const std::string& utf8);
 
 }  // namespace zev::test

@@ -3,7 +3,6 @@
 // translations put into its segments are the messages the compiled
 // catalogue gives back.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include "msgcat_support.h"
 #include "zev/platform/file_ops.h"
@@ -30,20 +29,6 @@ std::vector<Fixture> Fixtures() {
       {"tcsh-set11", corpus + "tcsh-set11.msg", false},
       {"minix-C", corpus + "minix-C.msg", false},
   };
-}
-
-// Text of the test in UTF-8, as the Shift-JIS bytes of code page 932.
-std::string Cp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-  char* inPtr = in.data();
-  char* outPtr = out.data();
-  std::size_t inLeft = in.size(), outLeft = out.size();
-  EXPECT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1));
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
 }
 
 class Xpg4RoundTrip : public ::testing::Test {
