@@ -105,6 +105,24 @@ bool SourceEscapes::Has(std::string_view segment, char c) {
   return found != escapes_.end() && found->second.test(static_cast<unsigned char>(c));
 }
 
+EscapeContext::EscapeContext(std::string segTargetPath)
+    : source(std::move(segTargetPath)), lead(platform::AnsiLeadBytes()) {
+  for (int b = 0; b < 256; ++b) outside_[b] = b == ':' || lead(static_cast<unsigned char>(b));
+  inside_ = outside_;
+  inside_['\\'] = true;
+}
+
+const EscapeContext::Stops& EscapeContext::StopsHere() {
+  if (!inTranslatable) return outside_;
+  if (quote.on != insideQuote_.on || quote.ch != insideQuote_.ch) {
+    inside_ = outside_;
+    inside_['\\'] = true;
+    if (quote.on) inside_[static_cast<unsigned char>(quote.ch)] = true;
+    insideQuote_ = quote;
+  }
+  return inside_;
+}
+
 void ApplyExportQuoteDirective(std::string_view line, QuoteState* quote) {
   std::size_t pos = 0;
   if (IsEndTagAt(line, 0) && line.size() > 5 && line[5] == '.') pos = 6;
@@ -135,6 +153,9 @@ void EscapeLine(std::string* line, EscapeContext* context) {
   const QuoteState& quote = context->quote;
   std::size_t pos = 0;
   while (pos < in.size()) {
+    const EscapeContext::Stops& stops = context->StopsHere();
+    while (pos < in.size() && !stops[static_cast<unsigned char>(in[pos])]) ++pos;
+    if (pos >= in.size()) break;
     if (IsStartTagAt(in, pos)) {
       context->inTranslatable = !NotTranslatableTag(in, pos);
       if (context->inTranslatable)

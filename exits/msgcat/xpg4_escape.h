@@ -2,6 +2,7 @@
 // every character the translator typed stands for itself.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <map>
 #include <optional>
@@ -38,14 +39,23 @@ class SourceEscapes {
 
 // What the export carries from line to line.
 struct EscapeContext {
-  explicit EscapeContext(std::string segTargetPath)
-      : source(std::move(segTargetPath)), lead(platform::AnsiLeadBytes()) {}
+  explicit EscapeContext(std::string segTargetPath);
 
   QuoteState quote;
   bool inTranslatable = false;
   std::string segment;  // number of the translatable segment last entered
   SourceEscapes source;
   platform::LeadByteTable lead;
+
+  // Bytes where the escaping walk has something to look at, outside and
+  // inside translatable text.
+  using Stops = std::array<bool, 256>;
+  const Stops& StopsHere();
+
+ private:
+  Stops outside_{};
+  Stops inside_{};
+  QuoteState insideQuote_;
 };
 
 // Follows a quote directive at the start of a segmented line: the directive

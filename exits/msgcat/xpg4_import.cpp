@@ -19,6 +19,8 @@ using exits::kTranslatable;
 // next whitespace, and so is a run of escaped line ends.
 constexpr std::size_t kLongText = 1000;
 
+constexpr std::size_t kFlushSize = 64 * 1024;
+
 constexpr std::string_view kPreprocessorWords[] = {
     "#INCLUDE", "#DEFINE", "#ELIF", "#ELSE", "#ENDIF", "#IF", "#IFDEF", "#IFNDEF", "#UNDEF"};
 
@@ -46,7 +48,19 @@ class Importer {
         out_(out),
         counter_(counter),
         lead_(platform::AnsiLeadBytes()),
-        ends_(KeyboardSentenceEnds()) {}
+        ends_(KeyboardSentenceEnds()) {
+    for (int b = 0; b < 256; ++b) {
+      bool stop =
+          lead_(static_cast<unsigned char>(b)) || b == '.' || b == '?' || b == '!' || b == '\\';
+      stops_[0][0][b] = stop;
+      stops_[0][1][b] = stop || IsSpace(static_cast<char>(b));
+    }
+    for (int i = 0; i < ends_.count; ++i) {
+      stops_[0][0][ends_.pairs[i] >> 8] = true;
+      stops_[0][1][ends_.pairs[i] >> 8] = true;
+    }
+    SetQuoteStops('\0');
+  }
 
   void Run() {
     progress_.Begin();
@@ -59,13 +73,23 @@ class Importer {
       HandleLine(line, first);
       first = false;
     }
-    exits::EndSegment(out_, &openKind_);
+    exits::EndSegment(&buffer_, &openKind_);
+    Flush();
     progress_.End();
   }
 
  private:
-  void Start(int kind) { exits::StartSegment(out_, kind, &openKind_, counter_); }
-  void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+  // Output goes through a buffer of its own: the pieces between tags are
+  // small, and stdio would lock for each of them.
+  void Start(int kind) { exits::StartSegment(&buffer_, kind, &openKind_, counter_); }
+  void Write(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  void Flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
+  }
 
   void HandleLine(const std::string& line, bool first) {
     std::size_t start = 0;
@@ -200,19 +224,29 @@ class Importer {
     std::size_t newlineCount = 0;
     std::size_t base = 0;  // start of the text not yet written
     std::size_t i = 0;     // position in it
+    const bool longTextRule = !message.newlineEscape;
+    if (quoted) SetQuoteStops(q);
     while (base + i < text.size()) {
+      // Passes over bytes that no rule looks at; whitespace matters only in
+      // long texts.
+      const Stops& here = stops_[quoted][longTextRule && i > kLongText];
+      std::size_t limit = longTextRule && i <= kLongText
+                              ? std::min(text.size(), base + kLongText + 1)
+                              : text.size();
       std::size_t pos = base + i;
+      while (pos < limit && !here[static_cast<unsigned char>(text[pos])]) ++pos;
+      i = pos - base;
+      if (pos >= text.size()) break;
+      if (pos == limit) continue;
       unsigned char b = static_cast<unsigned char>(text[pos]);
       bool doubleByte = lead_(b) && pos + 1 < text.size();
 
       std::size_t sentenceEnd = std::string_view::npos;
       bool doubleByteEnd = false;
-      if (doubleByte) {
-        if (ends_.Match(b, static_cast<unsigned char>(text[pos + 1]))) {
-          sentenceEnd = pos + 2;
-          doubleByteEnd = true;
-        }
-      } else if ((b == '.' || b == '?' || b == '!') && pos + 1 < text.size()) {
+      if (pos + 1 < text.size() && ends_.Match(b, static_cast<unsigned char>(text[pos + 1]))) {
+        sentenceEnd = pos + 2;
+        doubleByteEnd = true;
+      } else if (!doubleByte && (b == '.' || b == '?' || b == '!') && pos + 1 < text.size()) {
         char next = text[pos + 1];
         if (IsSpace(next) || next == ')' || EscapeAt(text, pos + 1, 'n') ||
             EscapeAt(text, pos + 1, 't'))
@@ -319,8 +353,24 @@ class Importer {
   exits::ProgressReporter progress_;
   exits::LineReader reader_;
   std::FILE* out_;
+  std::string buffer_;
   std::uint32_t* counter_;
   int openKind_ = exits::kNoSegment;
+  // Bytes at which a rule of the text scan may apply, without and with the
+  // quote character, without and with whitespace.
+  using Stops = std::array<bool, 256>;
+  Stops stops_[2][2] = {};
+  char quoteStops_ = '\0';
+
+  void SetQuoteStops(char q) {
+    if (q == quoteStops_ && q != '\0') return;
+    stops_[1][0] = stops_[0][0];
+    stops_[1][1] = stops_[0][1];
+    stops_[1][0][static_cast<unsigned char>(q)] = true;
+    stops_[1][1][static_cast<unsigned char>(q)] = true;
+    quoteStops_ = q;
+  }
+
   platform::LeadByteTable lead_;
   SentenceEnds ends_;
   char commentChar_ = '\0';
