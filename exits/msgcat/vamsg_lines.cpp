@@ -31,9 +31,9 @@ KeyLine Track(std::string_view line, bool* inBlock) {
   return kind;
 }
 
-void WriteLine(std::FILE* out, std::string_view prefix, std::string_view line) {
-  std::fwrite(prefix.data(), 1, prefix.size(), out);
-  std::fwrite(line.data(), 1, line.size(), out);
+void WriteLine(std::FILE* out, bool indent, std::string_view line) {
+  if (indent) std::fwrite(kIndent.data(), 1, kIndent.size(), out);
+  if (!line.empty()) std::fwrite(line.data(), 1, line.size(), out);
   std::fputc('\n', out);
 }
 
@@ -60,7 +60,7 @@ void ImportKeyLines(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     std::string_view line = WithoutTrailingSpace(raw);
     if (Track(line, &inBlock) == KeyLine::Other && inBlock && line.starts_with(kIndent))
       line.remove_prefix(kIndent.size());
-    WriteLine(out, {}, line);
+    WriteLine(out, false, line);
   }
   progress.End();
 }
@@ -72,7 +72,7 @@ bool ExportKeyLines(std::FILE* in, std::FILE* out) {
   while (reader.Next(&raw)) {
     std::string_view line = WithoutTrailingSpace(raw);
     bool indent = Track(line, &inBlock) == KeyLine::Other && inBlock;
-    WriteLine(out, indent ? kIndent : std::string_view(), line);
+    WriteLine(out, indent, line);
   }
   return !std::ferror(in);
 }
