@@ -40,6 +40,7 @@ LineContext gLineContext;
 ZEV_EXIT_API int32_t ParseFile(const char* inputPath, const char* outputPath,
                                ZEVHWND progressWindow) {
   return GuardEntry(0, [&]() -> int32_t {
+    usSegNum = 0;
     if (inputPath == nullptr || outputPath == nullptr) return 0;
     StdioFile in(inputPath, "rb");
     if (!in) return 0;
