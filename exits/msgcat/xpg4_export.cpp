@@ -1,0 +1,125 @@
+#include "xpg4_export.h"
+
+#include <string_view>
+
+#include "xpg4_dbcs.h"
+#include "xpg4_escape.h"
+#include "xpg4_text.h"
+#include "zev/exits/line_reader.h"
+#include "zev/exits/segment_markup.h"
+
+namespace zev::msgcat {
+namespace {
+
+using exits::kNotTranslatable;
+using exits::kTranslatable;
+
+bool StartsWithEndTag(std::string_view line) {
+  return StartsWithNoCase(line, 0, ":eqf");
+}
+
+// Kind at the end of a line: that of the last start tag in it, else `before`.
+int KindAtLineEnd(std::string_view line, int before) {
+  std::size_t lower = line.rfind(":qf");
+  std::size_t upper = line.rfind(":QF");
+  std::size_t last = lower == std::string_view::npos   ? upper
+                     : upper == std::string_view::npos ? lower
+                                                       : std::max(lower, upper);
+  if (last == std::string_view::npos) return before;
+  char fourth = last + 3 < line.size() ? line[last + 3] : '\0';
+  return fourth == 'n' || fourth == 'N' ? kNotTranslatable : kTranslatable;
+}
+
+class Exporter {
+ public:
+  Exporter(std::FILE* in, std::FILE* out, const std::string& segmentedPath)
+      : reader_(in), out_(out), context_(segmentedPath) {}
+
+  void Run() {
+    std::string current, next;
+    if (!reader_.Next(&current)) return;
+    int kind = kNotTranslatable;
+    while (reader_.Next(&next)) {
+      EscapeLine(&current, &context_);
+      kind = KindAtLineEnd(current, kind);
+      if (kind == kTranslatable && Continues(next)) AppendContinuation(&current);
+      Write(current);
+      current.swap(next);
+    }
+    EscapeLine(&current, &context_);
+    Write(current);
+  }
+
+ private:
+  void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+
+  // Whether the translatable text at the end of the current line goes on in
+  // the same message on the next line.
+  bool Continues(std::string_view next) {
+    if (!StartsWithEndTag(next)) return true;
+    std::string_view after = next.size() > 6 ? next.substr(6) : std::string_view();
+    if (!StartsWithNoCase(after, 0, ":qf")) return false;
+    std::size_t period = after.find('.');
+    std::string_view tag = after.substr(0, period);
+    if (StartsWithNoCase(after, 0, ":qfn")) {
+      // Only the closing quote of a quoted message follows.
+      if (!context_.quote.on || period == std::string_view::npos) return false;
+      std::string_view rest = after.substr(period + 1);
+      if (rest.empty() || rest[0] != context_.quote.ch) return false;
+      for (char c : rest.substr(1))
+        if (!IsSpace(c)) return false;
+      return true;
+    }
+    if (tag.find(" JOIN=2") != std::string_view::npos) return JoinedSegmentContinues();
+    return true;
+  }
+
+  // A segment that the host joined to the one before: the message goes on
+  // when the next end tag is followed by more translatable text.
+  bool JoinedSegmentContinues() {
+    std::int64_t here = reader_.Tell();
+    bool continues = false;
+    std::string line;
+    while (reader_.Next(&line)) {
+      std::size_t lower = line.find(":eqf");
+      std::size_t upper = line.find(":EQF");
+      std::size_t at = std::min(lower, upper);
+      if (at == std::string::npos) continue;
+      std::size_t after = at + 6;
+      continues = after < line.size() && !StartsWithNoCase(line, after, ":qfn");
+      break;
+    }
+    reader_.Seek(here);
+    return continues;
+  }
+
+  // Ends the line with a continuation; a blank keeps the words apart unless
+  // the line already ends in whitespace, a double-byte character or an
+  // escaped line end.
+  void AppendContinuation(std::string* line) {
+    if (!line->empty() && line->back() == '\n') line->pop_back();
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    std::size_t n = line->size();
+    bool blank = n == 1;
+    if (n > 1) {
+      bool endsInDoubleByte = context_.lead(static_cast<unsigned char>((*line)[n - 2])) &&
+                              IsCharStart(*line, n - 2, context_.lead);
+      bool endsInNewline = (*line)[n - 2] == '\\' && (*line)[n - 1] == 'n';
+      blank = !endsInDoubleByte && !endsInNewline;
+    }
+    if (blank && !IsSpace(line->back())) line->push_back(' ');
+    line->append("\\\n");
+  }
+
+  exits::LineReader reader_;
+  std::FILE* out_;
+  EscapeContext context_;
+};
+
+}  // namespace
+
+void ExportCatalogue(std::FILE* in, std::FILE* out, const std::string& segmentedPath) {
+  Exporter(in, out, segmentedPath).Run();
+}
+
+}  // namespace zev::msgcat

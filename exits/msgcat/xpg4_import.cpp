@@ -1,0 +1,389 @@
+#include "xpg4_import.h"
+
+#include <string>
+#include <string_view>
+
+#include "xpg4_dbcs.h"
+#include "xpg4_text.h"
+#include "zev/exits/line_reader.h"
+#include "zev/exits/progress.h"
+#include "zev/exits/segment_markup.h"
+
+namespace zev::msgcat {
+namespace {
+
+using exits::kNotTranslatable;
+using exits::kTranslatable;
+
+// A stretch of text longer than this without a sentence end is cut at the
+// next whitespace, and so is a run of escaped line ends.
+constexpr std::size_t kLongText = 1000;
+
+constexpr std::size_t kFlushSize = 64 * 1024;
+
+constexpr std::string_view kPreprocessorWords[] = {
+    "#INCLUDE", "#DEFINE", "#ELIF", "#ELSE", "#ENDIF", "#IF", "#IFDEF", "#IFNDEF", "#UNDEF"};
+
+bool IsPreprocessorWord(std::string_view token) {
+  for (std::string_view word : kPreprocessorWords)
+    if (token.size() == word.size() && StartsWithNoCase(token, 0, word)) return true;
+  return false;
+}
+
+bool OnlySpaceFrom(std::string_view text, std::size_t pos) {
+  for (; pos < text.size(); ++pos)
+    if (!IsSpace(text[pos])) return false;
+  return true;
+}
+
+bool EscapeAt(std::string_view text, std::size_t pos, char letter) {
+  return pos + 1 < text.size() && text[pos] == '\\' && text[pos + 1] == letter;
+}
+
+class Importer {
+ public:
+  Importer(std::FILE* in, std::FILE* out, ZEVHWND window, std::uint32_t* counter)
+      : progress_(window, in),
+        reader_(in),
+        out_(out),
+        counter_(counter),
+        lead_(platform::AnsiLeadBytes()),
+        ends_(KeyboardSentenceEnds()) {
+    for (int b = 0; b < 256; ++b) {
+      bool stop =
+          lead_(static_cast<unsigned char>(b)) || b == '.' || b == '?' || b == '!' || b == '\\';
+      stops_[0][0][b] = stop;
+      stops_[0][1][b] = stop || IsSpace(static_cast<char>(b));
+    }
+    for (int i = 0; i < ends_.count; ++i) {
+      stops_[0][0][ends_.pairs[i] >> 8] = true;
+      stops_[0][1][ends_.pairs[i] >> 8] = true;
+    }
+    SetQuoteStops('\0');
+  }
+
+  void Run() {
+    progress_.Begin();
+    *counter_ = 0;
+    std::string line;
+    bool first = true;
+    while (reader_.Next(&line)) {
+      progress_.Advance(line.size());
+      Start(kNotTranslatable);
+      HandleLine(line, first);
+      first = false;
+    }
+    exits::EndSegment(&buffer_, &openKind_);
+    Flush();
+    progress_.End();
+  }
+
+ private:
+  // Output goes through a buffer of its own: the pieces between tags are
+  // small, and stdio would lock for each of them.
+  void Start(int kind) { exits::StartSegment(&buffer_, kind, &openKind_, counter_); }
+  void Write(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  void Flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
+  }
+
+  void HandleLine(const std::string& line, bool first) {
+    std::size_t start = 0;
+    while (start < line.size() && IsSpace(line[start])) ++start;
+    if (start == line.size()) return Write(line);
+    if (inBlockComment_) {
+      if (line.find("*/") != std::string::npos) inBlockComment_ = false;
+      return Write(line);
+    }
+    std::size_t tokenEnd = start;
+    std::string_view token = NextToken(line, &tokenEnd);
+    char c = line[start];
+    if (c == '$' && (commentChar_ == '\0' || commentChar_ == '$')) {
+      commentChar_ = '$';
+      ApplyQuoteDirective(std::string_view(line).substr(start), &quote_);
+      return Write(line);
+    }
+    if (c == '#' && IsPreprocessorWord(token)) return Write(line);
+    if ((c == '#' || c == '!') && (commentChar_ == '\0' || commentChar_ == c)) {
+      commentChar_ = c;
+      keyColon_ = true;
+      return Write(line);
+    }
+    if (c == '/' && (keyColon_ || first) && start + 1 < line.size()) {
+      if (line[start + 1] == '/') return Write(line);
+      if (line[start + 1] == '*') {
+        if (line.find("*/", start + 2) == std::string::npos) inBlockComment_ = true;
+        return Write(line);
+      }
+    }
+    if (token.empty()) return Write(line);
+    HandleMessage(line, tokenEnd);
+  }
+
+  void HandleMessage(const std::string& line, std::size_t keyEnd) {
+    if (!keyColon_ && line[keyEnd - 1] == ':' && commentChar_ == '\0') keyColon_ = true;
+    if (keyColon_) {
+      std::size_t colon = line.find(':');
+      if (colon != std::string::npos) keyEnd = colon + 1;
+    }
+    std::size_t textStart = keyEnd;
+    while (textStart < line.size() && IsSpace(line[textStart])) ++textStart;
+    if (textStart == line.size()) return Write(line);
+    bool quoted = quote_.on && line[textStart] == quote_.ch;
+    if (quoted) ++textStart;
+
+    Message message;
+    message.quoted = quoted;
+    if (!Join(line, textStart, &message)) return;
+    Write(std::string_view(line).substr(0, textStart));
+    WriteText(message);
+  }
+
+  struct Message {
+    std::string text;
+    bool quoted = false;
+    bool joined = false;
+    bool newlineEscape = false;
+  };
+
+  // Looks for a continuation (a backslash with nothing but whitespace after it)
+  // from `pos` on, and notes escaped line ends followed by more text.
+  std::size_t FindContinuation(std::string_view text, std::size_t pos, bool* newlineEscape) const {
+    while (pos < text.size()) {
+      if (lead_(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) {
+        pos += 2;
+        continue;
+      }
+      if (text[pos] != '\\') {
+        ++pos;
+        continue;
+      }
+      if (pos + 1 < text.size() && (text[pos + 1] == '\\' || text[pos + 1] == '"')) {
+        pos += 2;
+        continue;
+      }
+      if (OnlySpaceFrom(text, pos + 1)) return pos;
+      if (text[pos + 1] == 'n' && !OnlySpaceFrom(text, pos + 2)) *newlineEscape = true;
+      ++pos;
+    }
+    return std::string_view::npos;
+  }
+
+  // Joins the continuation lines of a message into its text. A message that
+  // outgrows the work buffer is not joined: its lines go out as they are, not
+  // translatable, and the result is false.
+  bool Join(const std::string& line, std::size_t textStart, Message* message) {
+    std::string& text = message->text;
+    text.assign(line, textStart);
+    std::string continued;  // the continuation lines as read, kept for a refusal
+    std::string next;
+    std::size_t scan = 0;
+    bool fits = line.size() < kMessageBuffer;
+    while (fits) {
+      std::size_t backslash = FindContinuation(text, scan, &message->newlineEscape);
+      if (backslash == std::string::npos) return true;
+      message->joined = true;
+      text.resize(backslash);
+      if (!reader_.Next(&next)) return true;
+      progress_.Advance(next.size());
+      continued += next;
+      scan = text.size();
+      text += next;
+      fits = textStart + text.size() < kMessageBuffer;
+    }
+    Write(line);
+    Write(continued);
+    CopyRestOfMessage(continued.empty() ? std::string_view(line).substr(textStart)
+                                        : std::string_view(next));
+    return false;
+  }
+
+  // Copies the remaining continuation lines of a refused message unchanged.
+  void CopyRestOfMessage(std::string_view last) {
+    bool ignored = false;
+    if (FindContinuation(last, 0, &ignored) == std::string_view::npos) return;
+    std::string next;
+    while (reader_.Next(&next)) {
+      progress_.Advance(next.size());
+      Write(next);
+      if (FindContinuation(next, 0, &ignored) == std::string::npos) return;
+    }
+  }
+
+  // Cuts the joined text into segments at sentence ends, escaped line ends,
+  // the closing quote and, in long texts, whitespace.
+  void WriteText(const Message& message) {
+    std::string_view text = message.text;
+    const bool quoted = message.quoted;
+    const char q = quote_.ch;
+    if (!(quoted && !text.empty() && text[0] == q)) Start(kTranslatable);
+    std::size_t newlineCount = 0;
+    std::size_t base = 0;  // start of the text not yet written
+    std::size_t i = 0;     // position in it
+    const bool longTextRule = !message.newlineEscape;
+    if (quoted) SetQuoteStops(q);
+    while (base + i < text.size()) {
+      // Passes over bytes that no rule looks at; whitespace matters only in
+      // long texts.
+      const Stops& here = stops_[quoted][longTextRule && i > kLongText];
+      std::size_t limit = longTextRule && i <= kLongText
+                              ? std::min(text.size(), base + kLongText + 1)
+                              : text.size();
+      std::size_t pos = base + i;
+      while (pos < limit && !here[static_cast<unsigned char>(text[pos])]) ++pos;
+      i = pos - base;
+      if (pos >= text.size()) break;
+      if (pos == limit) continue;
+      unsigned char b = static_cast<unsigned char>(text[pos]);
+      bool doubleByte = lead_(b) && pos + 1 < text.size();
+
+      std::size_t sentenceEnd = std::string_view::npos;
+      bool doubleByteEnd = false;
+      if (pos + 1 < text.size() && ends_.Match(b, static_cast<unsigned char>(text[pos + 1]))) {
+        sentenceEnd = pos + 2;
+        doubleByteEnd = true;
+      } else if (!doubleByte && (b == '.' || b == '?' || b == '!') && pos + 1 < text.size()) {
+        char next = text[pos + 1];
+        if (IsSpace(next) || next == ')' || EscapeAt(text, pos + 1, 'n') ||
+            EscapeAt(text, pos + 1, 't'))
+          sentenceEnd = pos + 1;
+      }
+      if (sentenceEnd != std::string_view::npos) {
+        Cut cut = SentenceCut(text, sentenceEnd, doubleByteEnd, quoted);
+        if (cut.at != std::string_view::npos) {
+          Write(text.substr(base, cut.at - base));
+          if (message.joined && !message.newlineEscape) {
+            Start(kNotTranslatable);
+            Write("\\\n");
+          } else if (cut.afterNewline) {
+            Write("\n");
+          }
+          Start(kTranslatable);
+          base = cut.at;
+          i = 0;
+          continue;
+        }
+        i += doubleByte ? 2 : 1;
+        continue;
+      }
+
+      if (b == '\\') {
+        char next = pos + 1 < text.size() ? text[pos + 1] : '\0';
+        if (pos + 1 < text.size() && (next == '\\' || next == '"' || (quoted && next == q))) {
+          i += 2;
+          continue;
+        }
+        if (next == 'n' && pos + 1 < text.size()) {
+          std::size_t after = pos + 2;
+          while (after < text.size() && IsSpace(text[after])) ++after;
+          if (after < text.size() && !(quoted && text[after] == q)) {
+            Write(text.substr(base, pos + 2 - base));
+            newlineCount += pos + 2 - base;
+            Write("\n");
+            base = pos + 2;
+            i = 0;
+            if (newlineCount > kLongText) {
+              newlineCount = 0;
+              Start(kTranslatable);
+            }
+            continue;
+          }
+        }
+        ++i;
+        continue;
+      }
+      if (quoted && !doubleByte && text[pos] == q) {
+        Write(text.substr(base, pos - base));
+        Start(kNotTranslatable);
+        base = pos;
+        i = 1;
+        continue;
+      }
+      if (i > kLongText && !message.newlineEscape && IsSpace(text[pos])) {
+        Write(text.substr(base, pos - base));
+        Start(kTranslatable);
+        base = pos;
+        i = 1;
+        continue;
+      }
+      i += doubleByte ? 2 : 1;
+    }
+    Write(text.substr(base));
+  }
+
+  struct Cut {
+    std::size_t at = std::string_view::npos;
+    bool afterNewline = false;  // the cut follows an escaped line end
+  };
+
+  // Where a sentence ending just before `end` is cut from what follows; no cut
+  // when only whitespace and escaped line ends follow, or when a quoted
+  // message would lose its closing quote.
+  Cut SentenceCut(std::string_view text, std::size_t end, bool doubleByteEnd, bool quoted) const {
+    if (end < text.size() && text[end] == ')') {
+      ++end;
+    } else if (doubleByteEnd && end + 1 < text.size() &&
+               static_cast<unsigned char>(text[end]) == 0x81 &&
+               static_cast<unsigned char>(text[end + 1]) == 0x6A) {
+      end += 2;
+    }
+    std::size_t p = end;
+    while (p < text.size() && IsSpace(text[p])) ++p;
+    std::size_t q = p;
+    for (;;) {
+      if (q < text.size() && IsSpace(text[q])) {
+        ++q;
+      } else if (EscapeAt(text, q, 'n') || EscapeAt(text, q, 't')) {
+        q += 2;
+      } else {
+        break;
+      }
+    }
+    if (p >= text.size() || q >= text.size()) return {};
+    if (quoted && (text[p] == quote_.ch || text[q] == quote_.ch)) return {};
+    if (p - end > 2) p = end + 1;  // one blank stays with the sentence
+    if (EscapeAt(text, p, 'n')) return {p + 2, true};
+    return {p, false};
+  }
+
+  exits::ProgressReporter progress_;
+  exits::LineReader reader_;
+  std::FILE* out_;
+  std::string buffer_;
+  std::uint32_t* counter_;
+  int openKind_ = exits::kNoSegment;
+  // Bytes at which a rule of the text scan may apply, without and with the
+  // quote character, without and with whitespace.
+  using Stops = std::array<bool, 256>;
+  Stops stops_[2][2] = {};
+  char quoteStops_ = '\0';
+
+  void SetQuoteStops(char q) {
+    if (q == quoteStops_ && q != '\0') return;
+    stops_[1][0] = stops_[0][0];
+    stops_[1][1] = stops_[0][1];
+    stops_[1][0][static_cast<unsigned char>(q)] = true;
+    stops_[1][1][static_cast<unsigned char>(q)] = true;
+    quoteStops_ = q;
+  }
+
+  platform::LeadByteTable lead_;
+  SentenceEnds ends_;
+  char commentChar_ = '\0';
+  bool keyColon_ = false;
+  bool inBlockComment_ = false;
+  QuoteState quote_;
+};
+
+}  // namespace
+
+void ImportCatalogue(std::FILE* in, std::FILE* out, ZEVHWND progressWindow,
+                     std::uint32_t* counter) {
+  Importer(in, out, progressWindow, counter).Run();
+}
+
+}  // namespace zev::msgcat
