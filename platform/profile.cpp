@@ -1,11 +1,11 @@
 #include "zev/platform/profile.h"
 
-#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "zev/platform/file_ops.h"
+#include "zev/platform/text_case.h"
 
 namespace zev::platform {
 namespace {
@@ -15,10 +15,6 @@ std::string Trim(const std::string& text) {
   if (b == std::string::npos) return {};
   std::size_t e = text.find_last_not_of(" \t\r\n");
   return text.substr(b, e - b + 1);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -57,7 +53,7 @@ void VisitSection(const std::string& path, const std::string& section, Visit vis
   for (const std::string& line : ReadLines(path)) {
     std::string name, key, value;
     if (SectionOf(line, &name)) {
-      inSection = SameName(name, section);
+      inSection = EqualsNoCase(name, section);
     } else if (inSection && EntryOf(line, &key, &value)) {
       if (!visit(key, value)) return;
     }
@@ -70,7 +66,7 @@ std::string GetProfileString(const std::string& path, const std::string& section
                              const std::string& key, const std::string& defaultValue) {
   std::string result = defaultValue;
   VisitSection(path, section, [&](const std::string& k, const std::string& v) {
-    if (!SameName(k, key)) return true;
+    if (!EqualsNoCase(k, key)) return true;
     result = v;
     return false;
   });
@@ -110,10 +106,10 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
     std::string name, k, v;
     if (SectionOf(lines[i], &name)) {
       if (inSection) break;
-      inSection = SameName(name, section);
+      inSection = EqualsNoCase(name, section);
       if (inSection) sectionEnd = i + 1;
     } else if (inSection) {
-      if (EntryOf(lines[i], &k, &v) && SameName(k, key)) {
+      if (EntryOf(lines[i], &k, &v) && EqualsNoCase(k, key)) {
         lines[i] = entry;
         done = true;
       } else if (!Trim(lines[i]).empty()) {

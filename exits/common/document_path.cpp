@@ -1,6 +1,6 @@
 #include "zev/exits/document_path.h"
 
-#include <cctype>
+#include "zev/platform/text_case.h"
 
 namespace zev::exits {
 namespace {
@@ -9,21 +9,12 @@ bool IsSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 bool SplitDocumentPath(std::string_view path, DocumentLocation* location) {
   constexpr std::string_view kFolderSuffix = ".F00";
   for (std::size_t at = path.find('.'); at != std::string_view::npos; at = path.find('.', at + 1)) {
-    if (!SameNoCase(path.substr(at, kFolderSuffix.size()), kFolderSuffix)) continue;
+    if (!platform::EqualsNoCase(path.substr(at, kFolderSuffix.size()), kFolderSuffix)) continue;
     std::size_t end = at + kFolderSuffix.size();
     if (end >= path.size() || !IsSeparator(path[end])) continue;
     location->folderPath = std::string(path.substr(0, end));
@@ -39,7 +30,7 @@ std::size_t FindFolderDirectory(std::string_view path, std::string_view director
     if (!IsSeparator(path[at])) continue;
     std::size_t end = at + 1 + directory.size();
     if (end < path.size() && IsSeparator(path[end]) &&
-        SameNoCase(path.substr(at + 1, directory.size()), directory)) {
+        platform::EqualsNoCase(path.substr(at + 1, directory.size()), directory)) {
       return at;
     }
   }

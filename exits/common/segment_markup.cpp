@@ -1,21 +1,13 @@
 #include "zev/exits/segment_markup.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "zev/platform/text_case.h"
 
 namespace zev::exits {
 namespace {
 
-char Lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix) {
-  if (pos + prefix.size() > text.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (Lower(text[pos + i]) != Lower(prefix[i])) return false;
-  return true;
-}
+using platform::StartsWithNoCase;
 
 std::string StartTag(int kind, std::uint32_t number) {
   char tag[32];

@@ -11,16 +11,6 @@ bool IsTokenDelimiter(char c) {
 
 }  // namespace
 
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix) {
-  if (pos > text.size() || text.size() - pos < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(text[pos + i])) !=
-        std::toupper(static_cast<unsigned char>(prefix[i])))
-      return false;
-  }
-  return true;
-}
-
 std::string_view NextToken(std::string_view text, std::size_t* pos) {
   std::size_t begin = *pos;
   while (begin < text.size() && IsTokenDelimiter(text[begin])) ++begin;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "zev/platform/text_case.h"
+
 namespace zev::msgcat {
 
 // Whitespace as the catalogue tools see it: blank, tab, line feed, vertical
@@ -13,7 +15,7 @@ inline bool IsSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view prefix);
+using platform::StartsWithNoCase;
 
 // The next token from `*pos` on: tokens are runs of anything but blank, tab,
 // carriage return, line feed and comma. Empty when none is left; `*pos` ends

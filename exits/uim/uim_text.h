@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "zev/platform/text_case.h"
+
 namespace zev::uim {
 
 inline bool IsBlank(char c) {
@@ -20,10 +22,10 @@ inline bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 inline char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return platform::AsciiUpper(c);
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+using platform::StartsWithNoCase;
 // Position of `needle` at or after `from`, without regard to case; npos if none.
 std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from = 0);
 

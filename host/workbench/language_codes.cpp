@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "zev/platform/text_case.h"
+
 namespace zev::workbench {
 namespace {
 
@@ -50,21 +52,12 @@ constexpr Language kLanguages[] = {
     {"Turkish", "tr-TR"},
 };
 
-bool SameName(const char* a, const std::string& b) {
-  if (std::strlen(a) != b.size()) return false;
-  for (std::size_t i = 0; i < b.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 std::string LanguageCode(const std::string& hostLanguage) {
   if (hostLanguage.empty()) return "und";
   for (const Language& l : kLanguages)
-    if (SameName(l.name, hostLanguage)) return l.code;
+    if (platform::EqualsNoCase(l.name, hostLanguage)) return l.code;
   std::string code = "x-";
   for (char c : hostLanguage) {
     if (code.size() >= 10) break;  // private-use subtags hold at most 8 characters

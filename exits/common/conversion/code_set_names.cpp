@@ -1,5 +1,7 @@
 #include "zev/exits/code_set_names.h"
 
+#include "zev/platform/text_case.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -32,12 +34,7 @@ constexpr std::string_view kPrefix = "VOR-";
 }  // namespace
 
 bool SameCodeSetName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+  return platform::EqualsNoCase(a, b);
 }
 
 IconvCodeSet ResolveCodeSet(std::string_view name) {

@@ -1,13 +1,12 @@
 #include "conversion_control.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "conversion_messages.h"
 #include "zev/exits/document_path.h"
 #include "zev/exits/produced_file.h"
+#include "zev/platform/text_case.h"
 #include "zev/zev_api.h"
 
 namespace zev::exits::conversion {
@@ -28,10 +27,6 @@ std::vector<std::string> Tokens(const char* line) {
     rest.remove_prefix(end);
   }
   return tokens;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
 // A host code set beginning "*" turns conversion off.
@@ -83,11 +78,11 @@ std::optional<ConversionControl> ReadConversionControl(const std::string& contro
     }
     if (!languages.known() || tokens.size() < 6) continue;
     CodeSetTriple triple{tokens[2], tokens[3], tokens[4]};
-    if (SameName(tokens[5], languages.target)) {
+    if (platform::EqualsNoCase(tokens[5], languages.target)) {
       targetLanguageLine = triple;
       control.convert = ConvertsWith(tokens[2]);
     }
-    if (SameName(tokens[5], languages.source)) control.source = triple;
+    if (platform::EqualsNoCase(tokens[5], languages.source)) control.source = triple;
   }
   if (std::ferror(file.get())) {
     ShowControlFileNotOpened(controlPath);

@@ -7,6 +7,14 @@
 
 #define ZEV_FIRST_GENERATION(entry) ZEV_FIRST_GENERATION_##entry
 
+// All five first-generation forms, for an exit that exports every "2" form.
+#define ZEV_ALL_FIRST_GENERATION_FORMS \
+  ZEV_FIRST_GENERATION(ZEVPRESEG)      \
+  ZEV_FIRST_GENERATION(ZEVPOSTSEG)     \
+  ZEV_FIRST_GENERATION(ZEVPOSTTM)      \
+  ZEV_FIRST_GENERATION(ZEVPREUNSEG)    \
+  ZEV_FIRST_GENERATION(ZEVPOSTUNSEG)
+
 #define ZEV_FIRST_GENERATION_ZEVPRESEG                                                            \
   ZEV_EXIT_API int32_t ZEVPRESEG(const char* markupName, const char* modeText,                    \
                                  const char* extraText, const char* sourcePath, char* outputPath, \
