@@ -38,7 +38,16 @@ bool LineReader::Next(std::string* line) {
 }
 
 bool LineReader::Seek(std::int64_t position) {
-  if (file_ == nullptr || fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+  if (file_ == nullptr) return false;
+  // Passes look back a short way, mostly into the block they hold: keep it.
+  std::int64_t held = static_cast<std::int64_t>(end_);
+  if (position >= bufferStart_ && position <= bufferStart_ + held) {
+    begin_ = static_cast<std::size_t>(position - bufferStart_);
+    if (begin_ < end_) atEnd_ = false;
+    return true;
+  }
+  if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+  std::clearerr(file_);
   bufferStart_ = position;
   begin_ = end_ = 0;
   atEnd_ = false;

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
-#include <vector>
 
+#include "zev/exits/line_reader.h"
 #include "zev/platform/code_page.h"
 
 namespace zev::exits {
@@ -43,20 +44,15 @@ class LinePieceReader {
   bool failed() const { return failed_; }
 
  private:
-  bool Refill();
-
   std::FILE* in_;
+  LineReader lines_;
   platform::LeadByteTable lead_;
   bool anyLead_;
   std::size_t capacity_;
-  std::vector<char> piece_;
-  std::vector<char> block_;
-  std::size_t blockPos_ = 0, blockLen_ = 0;
-  std::uint64_t blockOffset_ = 0;  // input offset of block_[0]
+  std::string line_;         // the physical line the pieces are cut from
+  std::size_t linePos_ = 0;  // where the next piece starts in it
   std::uint64_t position_ = 0;
-  bool atLineStart_ = true;
   bool failed_ = false;
-  bool eof_ = false;
 };
 
 }  // namespace zev::exits
