@@ -45,3 +45,20 @@ TEST(ExitRoad, UimPanelGroup) {
   road.translateExitCode = 3;
   zev::test::RunDocumentRoad(bench, road);
 }
+
+// An XPG4 catalogue, segmented by its exit: translations with typed quotes
+// come back escaped, a translation broken over two lines gets its line
+// continuation, and the catalogue stays one gencat compiles.
+TEST(ExitRoad, Xpg4Catalogue) {
+  Workbench bench;
+  DocumentRoad road = Road("VORXPG4", "xpg4", "", "translation.tsv");
+  road.sample = ZEV_TEST_DATA_DIR "/msgcat/messages.msg";
+  zev::test::RunDocumentRoad(bench, road);
+}
+
+// A key-line message file: continuation lines reach the translator without
+// their indentation and get it back at export, a translator's line too.
+TEST(ExitRoad, KeyLineMessageFile) {
+  Workbench bench;
+  zev::test::RunDocumentRoad(bench, Road("VORVAMSG", "vamsg", "orders.txt", "translation.tsv"));
+}
