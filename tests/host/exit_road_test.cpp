@@ -12,14 +12,17 @@ using zev::test::Workbench;
 namespace {
 
 const std::string kRoads = ZEV_TEST_DATA_DIR "/host/road";
+const std::string kSamples = ZEV_SAMPLES_DIR;
 
-DocumentRoad Road(const std::string& markup, const std::string& directory,
-                  const std::string& sample, const std::string& translation) {
+// The road of a bundled sample and its bundled German translation; the golden
+// files lie in their own directory of the test data.
+DocumentRoad Road(const std::string& markup, const std::string& sample,
+                  const std::string& golden) {
   DocumentRoad road;
   road.markup = markup;
-  road.sample = kRoads + "/" + directory + "/" + sample;
-  road.translation = kRoads + "/" + directory + "/" + translation;
-  road.golden = kRoads + "/" + directory;
+  road.sample = kSamples + "/" + sample;
+  road.translation = kSamples + "/" + sample + ".de.xlf";
+  road.golden = kRoads + "/" + golden;
   return road;
 }
 
@@ -29,19 +32,18 @@ DocumentRoad Road(const std::string& markup, const std::string& directory,
 // everything else byte for byte.
 TEST(ExitRoad, CdbFile) {
   Workbench bench;
-  zev::test::RunDocumentRoad(bench, Road("VORNXCDB", "cdb", "settings.cdb", "translation.xlf"));
+  zev::test::RunDocumentRoad(bench, Road("VORNXCDB", "settings.cdb", "cdb"));
 }
 
 // A UIM panel group: converted through the code sets of the control file,
 // prepared, segmented by the host, translated (a too-wide column heading is
 // refused and stays in English) and exported back to the target's code set.
 TEST(ExitRoad, UimPanelGroup) {
-  std::string path = kRoads + "/uim:" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  std::string path = kSamples + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
   zev::test::ScopedEnv controlFileOnPath("PATH", path.c_str());
   zev::test::ScopedEnv workbenchCodePage("ZEV_OEM_CP", "850");
   Workbench bench;
-  DocumentRoad road = Road("VORNXUIM", "uim", "", "translation.tsv");
-  road.sample = ZEV_TEST_DATA_DIR "/uim/orders.uim";
+  DocumentRoad road = Road("VORNXUIM", "orders.uim", "uim");
   road.translateExitCode = 3;
   zev::test::RunDocumentRoad(bench, road);
 }
@@ -51,14 +53,12 @@ TEST(ExitRoad, UimPanelGroup) {
 // continuation, and the catalogue stays one gencat compiles.
 TEST(ExitRoad, Xpg4Catalogue) {
   Workbench bench;
-  DocumentRoad road = Road("VORXPG4", "xpg4", "", "translation.tsv");
-  road.sample = ZEV_TEST_DATA_DIR "/msgcat/messages.msg";
-  zev::test::RunDocumentRoad(bench, road);
+  zev::test::RunDocumentRoad(bench, Road("VORXPG4", "messages.msg", "xpg4"));
 }
 
 // A key-line message file: continuation lines reach the translator without
 // their indentation and get it back at export, a translator's line too.
 TEST(ExitRoad, KeyLineMessageFile) {
   Workbench bench;
-  zev::test::RunDocumentRoad(bench, Road("VORVAMSG", "vamsg", "orders.txt", "translation.tsv"));
+  zev::test::RunDocumentRoad(bench, Road("VORVAMSG", "orders.txt", "vamsg"));
 }
