@@ -16,8 +16,7 @@ const std::string kSamples = ZEV_SAMPLES_DIR;
 
 // The road of a bundled sample and its bundled German translation; the golden
 // files lie in their own directory of the test data.
-DocumentRoad Road(const std::string& markup, const std::string& sample,
-                  const std::string& golden) {
+DocumentRoad Road(const std::string& markup, const std::string& sample, const std::string& golden) {
   DocumentRoad road;
   road.markup = markup;
   road.sample = kSamples + "/" + sample;
