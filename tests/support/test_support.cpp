@@ -8,6 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "zev/platform/code_page.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/temp_file.h"
@@ -126,6 +127,43 @@ std::string LibraryDir() {
 }
 std::string ProgramDir() {
   return ZEV_TEST_PROGRAM_DIR;
+}
+
+ExitLibrary::ExitLibrary(const char* name) {
+  std::string error;
+  lib_ = platform::Library::Load(name, &error);
+  if (!lib_) throw std::runtime_error(error);
+}
+
+CodePages::CodePages(int ansi, int keyboard) {
+  platform::SetAnsiCodePage(ansi);
+  platform::SetKeyboardCodePage(keyboard);
+}
+
+CodePages::~CodePages() {
+  platform::SetAnsiCodePage(0);
+  platform::SetKeyboardCodePage(0);
+}
+
+PreSegResult CallPreSeg2(const platform::Library& exit, const std::string& sourcePath,
+                         const char* markup, const char* mode, ZEVHWND window,
+                         std::int16_t* cancelFlag) {
+  using PreSeg2 = std::int32_t (*)(const char*, const char*, const char*, const char*, char*,
+                                   std::int32_t*, ZEVHWND, std::int16_t*);
+  PreSegResult r;
+  auto preseg = exit.Entry<PreSeg2>("ZEVPRESEG2");
+  if (preseg == nullptr) throw std::runtime_error("the exit has no ZEVPRESEG2");
+  std::vector<char> output(4096, '\0');
+  std::string untouched = "untouched";
+  std::copy(untouched.begin(), untouched.end(), output.begin());
+  r.result = preseg(markup, mode, nullptr, sourcePath.c_str(), output.data(), &r.noSegmentFlag,
+                    window, cancelFlag);
+  r.outputPath = output.data();
+  if (!r.outputPath.empty() && r.outputPath != untouched && platform::FileExists(r.outputPath)) {
+    r.produced = ReadFile(r.outputPath);
+    platform::RemoveFile(r.outputPath);
+  }
+  return r;
 }
 
 }  // namespace zev::test

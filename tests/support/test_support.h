@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "zev/platform/library.h"
 #include "zev/platform/message_box.h"
 #include "zev/zev_api_host.h"
 
@@ -106,6 +107,48 @@ class DescriptorExhauster {
 
 // Directory of the built libraries and programs.
 std::string LibraryDir();
+
+// One of the suite's exits, loaded by name as the host loads it.
+class ExitLibrary {
+ public:
+  explicit ExitLibrary(const char* name);
+  const platform::Library& library() const { return lib_; }
+  template <typename Fn>
+  Fn Entry(const char* name) const {
+    return lib_.Entry<Fn>(name);
+  }
+  void* Symbol(const char* name) const { return lib_.Symbol(name); }
+  // An exported 32-bit datum such as "bTMAnalysis".
+  std::int32_t* Data(const char* name) const { return static_cast<std::int32_t*>(Symbol(name)); }
+  operator const platform::Library&() const { return lib_; }
+
+ private:
+  platform::Library lib_;
+};
+
+// Sets the ANSI and keyboard code pages for a scope (0: the setting from the
+// environment).
+class CodePages {
+ public:
+  explicit CodePages(int ansi, int keyboard = 0);
+  ~CodePages();
+  CodePages(const CodePages&) = delete;
+  CodePages& operator=(const CodePages&) = delete;
+};
+
+// What one ZEVPRESEG2 call of an exit gave: its result, the flag it set, the
+// path it stored (the buffer starts as "untouched") and the content of the
+// file it produced, which is removed after reading.
+struct PreSegResult {
+  std::int32_t result = -1;
+  std::int32_t noSegmentFlag = -1;
+  std::string outputPath;
+  std::string produced;
+};
+
+PreSegResult CallPreSeg2(const platform::Library& exit, const std::string& sourcePath,
+                         const char* markup = nullptr, const char* mode = "IMPORT",
+                         ZEVHWND window = nullptr, std::int16_t* cancelFlag = nullptr);
 std::string ProgramDir();
 
 }  // namespace zev::test

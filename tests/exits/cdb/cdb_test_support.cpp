@@ -51,18 +51,13 @@ void CdbExit::TearDown() {
 std::string CdbExit::Import(const std::string& cdb, int32_t expectedResult, ZEVHWND window) {
   std::string source = dir_ / "in.cdb";
   test::WriteFile(source, cdb);
-  char output[kZevMaxPath] = {};
-  int32_t noSegment = -1;
   int16_t cancel = 0;
-  EXPECT_EQ(Entry<ZevPreSeg2Fn>("ZEVPRESEG2")("CDB", "IMPORT", "", source.c_str(), output,
-                                              &noSegment, window, &cancel),
-            expectedResult);
+  test::PreSegResult r = test::CallPreSeg2(lib_, source, "CDB", "IMPORT", window, &cancel);
+  EXPECT_EQ(r.result, expectedResult);
   EXPECT_EQ(test::ReadFile(source), cdb) << "the source is never changed";
-  if (output[0] == '\0') return {};
-  EXPECT_EQ(noSegment, 0);
-  std::string text = test::ReadFile(output);
-  platform::RemoveFile(output);
-  return text;
+  if (r.outputPath.empty() || r.outputPath == "untouched") return {};
+  EXPECT_EQ(r.noSegmentFlag, 0);
+  return r.produced;
 }
 
 std::string CdbExit::Export(const std::string& text, int32_t expectedResult) {

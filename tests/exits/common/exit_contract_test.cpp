@@ -40,16 +40,11 @@ class TestExit : public ::testing::Test {
   // Runs ZEVPRESEG2 on `content` and returns the produced text.
   std::string Import(const std::string& content, ZEVHWND window) {
     WriteFile(dir_ / "in.txt", content);
-    char output[kZevMaxPath] = {};
-    int32_t noSegment = -1;
-    EXPECT_EQ(
-        Entry<ZevPreSeg2Fn>("ZEVPRESEG2")(nullptr, "IMPORT", nullptr, (dir_ / "in.txt").c_str(),
-                                          output, &noSegment, window, nullptr),
-        1);
-    EXPECT_EQ(noSegment, 1);
-    std::string produced = ReadFile(output);
-    std::remove(output);
-    return produced;
+    zev::test::PreSegResult r =
+        zev::test::CallPreSeg2(lib_, dir_ / "in.txt", nullptr, "IMPORT", window);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.noSegmentFlag, 1);
+    return r.produced;
   }
 
   ScratchDir dir_;

@@ -19,34 +19,13 @@ extern char** environ;
 
 namespace zev::test {
 
-ExitLibrary::ExitLibrary(const char* name) {
-  std::string error;
-  lib_ = platform::Library::Load(name, &error);
-  if (!lib_) ADD_FAILURE() << error;
-}
-
-CodePages::CodePages(int ansi, int keyboard) {
-  platform::SetAnsiCodePage(ansi);
-  platform::SetKeyboardCodePage(keyboard);
-}
-
-CodePages::~CodePages() {
-  platform::SetAnsiCodePage(0);
-  platform::SetKeyboardCodePage(0);
-}
-
 std::string Xpg4Host::Import(const std::string& catalogue, ZEVHWND window) {
   std::string source = dir_ / "catalogue.msg";
   WriteFile(source, catalogue);
-  char output[kZevMaxPath] = {};
-  int32_t noSegment = -1;
-  EXPECT_EQ(exit_.Entry<ZevPreSeg2Fn>("ZEVPRESEG2")(nullptr, "IMPORT", nullptr, source.c_str(),
-                                                    output, &noSegment, window, nullptr),
-            1);
-  EXPECT_EQ(noSegment, 1);
-  std::string produced = ReadFile(output);
-  platform::RemoveFile(output);
-  return produced;
+  test::PreSegResult r = test::CallPreSeg2(exit_, source, nullptr, "IMPORT", window);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.noSegmentFlag, 1);
+  return r.produced;
 }
 
 std::string Xpg4Host::Export(const std::string& target, const std::string& source) {

@@ -14,29 +14,6 @@
 
 namespace zev::test {
 
-// One of the exits, loaded by name.
-class ExitLibrary {
- public:
-  explicit ExitLibrary(const char* name);
-  template <typename Fn>
-  Fn Entry(const char* name) const {
-    return lib_.Entry<Fn>(name);
-  }
-  void* Symbol(const char* name) const { return lib_.Symbol(name); }
-
- private:
-  platform::Library lib_;
-};
-
-// Sets the ANSI and keyboard code pages for a scope.
-class CodePages {
- public:
-  CodePages(int ansi, int keyboard);
-  ~CodePages();
-  CodePages(const CodePages&) = delete;
-  CodePages& operator=(const CodePages&) = delete;
-};
-
 // The host's side of vorxpg4: import with ZEVPRESEG2, export with ZEVPREUNSEG2
 // from the "STARGET" directory of a folder whose "SSOURCE" holds the
 // segmented source.

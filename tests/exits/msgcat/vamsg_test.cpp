@@ -14,15 +14,10 @@ class Vamsg : public ::testing::Test {
   std::string Import(const std::string& content, ZEVHWND window = nullptr) {
     std::string source = dir_ / "messages.txt";
     WriteFile(source, content);
-    char output[kZevMaxPath] = {};
-    int32_t noSegment = -1;
-    EXPECT_EQ(exit_.Entry<ZevPreSeg2Fn>("ZEVPRESEG2")(nullptr, "IMPORT", nullptr, source.c_str(),
-                                                      output, &noSegment, window, nullptr),
-              1);
-    EXPECT_EQ(noSegment, 0);
-    std::string produced = ReadFile(output);
-    zev::platform::RemoveFile(output);
-    return produced;
+    zev::test::PreSegResult r = zev::test::CallPreSeg2(exit_, source, nullptr, "IMPORT", window);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.noSegmentFlag, 0);
+    return r.produced;
   }
 
   std::string Export(const std::string& content) {

@@ -45,19 +45,15 @@ class UimEntryPoints : public ::testing::Test {
   // Runs ZEVPRESEG2 and returns the produced text; `result` gets its result.
   std::string Import(const std::string& path, const char* mode, int32_t* result,
                      ZEVHWND window = nullptr) {
-    char output[kZevMaxPath] = "untouched";
-    int32_t noSegment = -1;
-    *result = exit_.Entry<ZevPreSeg2Fn>("ZEVPRESEG2")(nullptr, mode, nullptr, path.c_str(), output,
-                                                      &noSegment, window, nullptr);
+    zev::test::PreSegResult r = zev::test::CallPreSeg2(exit_, path, nullptr, mode, window);
+    *result = r.result;
     if (*result == 0) {
-      EXPECT_STREQ(output, "");
+      EXPECT_EQ(r.outputPath, "");
       return {};
     }
-    EXPECT_EQ(noSegment, 0);
-    EXPECT_NE(output[0], '\0');
-    std::string produced = ReadFile(output);
-    std::remove(output);
-    return produced;
+    EXPECT_EQ(r.noSegmentFlag, 0);
+    EXPECT_NE(r.outputPath, "");
+    return r.produced;
   }
 
   int32_t Export(const std::string& path) {
@@ -69,7 +65,7 @@ class UimEntryPoints : public ::testing::Test {
   std::string folder_ = root_ / "ORDERS.F00";
   zev::test::ScopedEnv path_{"PATH", (root_ / "bin").c_str()};
   zev::test::ScopedEnv tmp_{"TMPDIR", (root_ / "tmp").c_str()};
-  zev::test::UimExit exit_;
+  zev::test::ExitLibrary exit_{"vornxuim"};
 };
 
 TEST_F(UimEntryPoints, ExportsWhatTheHostLooksUp) {

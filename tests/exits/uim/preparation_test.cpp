@@ -140,7 +140,7 @@ TEST(Preparation, LongLinesLoseNothingAtPieceBoundaries) {
 }
 
 TEST(Preparation, DoubleByteTextIsPassedWhole) {
-  zev::test::ScopedAnsiCodePage sjis(932);
+  zev::test::CodePages sjis(932);
   Expect({"double-byte text in a tag", ":PANEL NAME=p TITLE='\x82\xa0 ' \x82\xa0 .\n",
           ":PANEL NAME=p TITLE='\x82\xa0 ' \x82\xa0.\n"});
   // The byte after a lead byte belongs to its character, even a colon.

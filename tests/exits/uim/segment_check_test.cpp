@@ -43,13 +43,13 @@ class SegmentCheck : public ::testing::Test {
     return result;
   }
 
-  zev::test::UimExit exit_;
+  zev::test::ExitLibrary exit_{"vornxuim"};
   ZevCheckSegFn check_ = exit_.Entry<ZevCheckSegFn>("ZEVCHECKSEG");
   std::vector<Shown> shown_;
 };
 
 TEST_F(SegmentCheck, LengthInHostBytesAgainstTheTagsLimit) {
-  zev::test::ScopedAnsiCodePage sjis(932);
+  zev::test::CodePages sjis(932);
   struct Case {
     const char* source;
     std::string target;

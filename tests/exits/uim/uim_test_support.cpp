@@ -32,10 +32,4 @@ std::string ExportText(const std::string& translated) {
   return ReadFile(dir / "out");
 }
 
-UimExit::UimExit() {
-  std::string error;
-  library_ = platform::Library::Load("vornxuim", &error);
-  if (!library_) throw std::runtime_error(error);
-}
-
 }  // namespace zev::test
