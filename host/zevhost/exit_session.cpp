@@ -3,6 +3,7 @@
 #include <csignal>
 #include <vector>
 
+#include "commands.h"
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
@@ -61,6 +62,13 @@ RouteProgress::~RouteProgress() {
 
 ZEVHWND WindowOf(ProgressBar* bar) {
   return reinterpret_cast<ZEVHWND>(static_cast<void*>(bar));
+}
+
+std::unique_ptr<ExitSession> ExitSession::OpenOrComplain(const std::string& markup) {
+  std::string error;
+  std::unique_ptr<ExitSession> exit = Open(markup, &error);
+  if (!exit) Complain(error);
+  return exit;
 }
 
 std::unique_ptr<ExitSession> ExitSession::Open(const std::string& markup, std::string* error) {

@@ -19,6 +19,8 @@ class ExitSession {
   // Loads the markup table and its exit library; nothing with a message when
   // either is missing.
   static std::unique_ptr<ExitSession> Open(const std::string& markup, std::string* error);
+  // The same, saying on standard error why there is none.
+  static std::unique_ptr<ExitSession> OpenOrComplain(const std::string& markup);
 
   const workbench::MarkupTable& table() const { return table_; }
   bool Exports(const char* entry) const { return library_.Symbol(entry) != nullptr; }

@@ -36,12 +36,9 @@ int RunExportCommand(int argc, char** argv) {
   if (!ScriptedAnswers(args, &answers)) return kExitUsage;
   OpenDocument doc;
   if (!ResolveDocument(args.positional()[0], args.positional()[1], &doc)) return kExitUsage;
+  std::unique_ptr<ExitSession> exit = ExitSession::OpenOrComplain(doc.properties.markup);
+  if (!exit) return kExitUsage;
   std::string error;
-  std::unique_ptr<ExitSession> exit = ExitSession::Open(doc.properties.markup, &error);
-  if (!exit) {
-    Complain(error);
-    return kExitUsage;
-  }
   bool source = args.Has("source");
   const std::string& segmented = source ? doc.files.segmentedSource : doc.files.segmentedTarget;
   const std::string& destination = source ? doc.files.sourceExport : doc.files.target;

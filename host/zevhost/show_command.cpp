@@ -49,12 +49,8 @@ bool Prepare(const Arguments& args, std::size_t operands, const char* usage, con
     return false;
   }
   if (!ResolveDocument(args.positional()[0], args.positional()[1], doc)) return false;
-  std::string error;
-  *exit = ExitSession::Open(doc->properties.markup, &error);
-  if (!*exit) {
-    Complain(error);
-    return false;
-  }
+  *exit = ExitSession::OpenOrComplain(doc->properties.markup);
+  if (!*exit) return false;
   if (!(*exit)->Exports(entry)) {
     Complain("the exit " + (*exit)->table().library + " of markup " + (*exit)->table().name +
              " has no " + entry);

@@ -76,12 +76,9 @@ int RunTranslateCommand(int argc, char** argv) {
   }
   OpenDocument doc;
   if (!ResolveDocument(args.positional()[0], args.positional()[1], &doc)) return kExitUsage;
+  std::unique_ptr<ExitSession> exit = ExitSession::OpenOrComplain(doc.properties.markup);
+  if (!exit) return kExitUsage;
   std::string error;
-  std::unique_ptr<ExitSession> exit = ExitSession::Open(doc.properties.markup, &error);
-  if (!exit) {
-    Complain(error);
-    return kExitUsage;
-  }
   DocumentSegments segments;
   if (!LoadDocumentSegments(doc, exit->table(), &segments)) return kExitFailed;
   std::set<std::uint32_t> notTranslatable;
