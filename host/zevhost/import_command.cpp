@@ -1,5 +1,6 @@
 // zevhost import FOLDER FILE [--markup NAME] ...
 #include <cstdio>
+#include <optional>
 
 #include "commands.h"
 #include "exit_session.h"
@@ -68,13 +69,10 @@ int RunImportCommand(int argc, char** argv) {
     Complain("no markup: give --markup NAME (zevhost markup list shows them)");
     return kExitUsage;
   }
-  std::string error;
-  std::unique_ptr<ExitSession> exit = ExitSession::Open(properties.markup, &error);
-  if (!exit) {
-    Complain(error);
-    return kExitUsage;
-  }
+  std::unique_ptr<ExitSession> exit = ExitSession::OpenOrComplain(properties.markup);
+  if (!exit) return kExitUsage;
   properties.markup = exit->table().name;
+  std::string error;
 
   workbench::DocumentFiles files = workbench::FilesOf(folderPath, name);
   workbench::FolderTransaction changes;
@@ -108,6 +106,14 @@ int RunImportCommand(int argc, char** argv) {
   if (!readable) {
     return fail("the exit " + exit->table().library + " produced no file for " + name +
                 (produced.empty() ? std::string() : " (" + produced + " cannot be read)"));
+  }
+  // Some exits report success even when their preparation failed; the host
+  // takes their word, but an empty result from a non-empty source is worth
+  // a warning.
+  std::optional<std::uint64_t> sourceSize = platform::FileSize(files.source);
+  if (prepared.empty() && sourceSize && *sourceSize > 0) {
+    Complain("warning: the exit " + exit->table().library + " prepared an empty file from " + name +
+             " (" + std::to_string(*sourceSize) + " bytes); the document has no segments");
   }
   std::string segmented;
   if (noSegmentFlag == 1) {

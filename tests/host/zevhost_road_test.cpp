@@ -111,6 +111,18 @@ TEST_F(ZevhostRoad, ExtractedXliffReadsBackIdentically) {
   EXPECT_EQ(withoutTargets, text);
 }
 
+TEST_F(ZevhostRoad, AnEmptyPreparationFromANonEmptySourceIsReported) {
+  ASSERT_EQ(bench_.Run({"folder", "create", "PROJ"}).code, 0);
+  WriteFile(bench_.Scratch("doc.txt"), ":p.EMPTY-IMPORT\n");
+  ZevhostRun r =
+      bench_.Run({"import", "PROJ", bench_.Scratch("doc.txt"), "--markup", "ZEVTESTHOST"});
+  EXPECT_EQ(r.code, 0) << "the exit's result stands";
+  EXPECT_NE(r.err.find("warning: the exit zevtestexit prepared an empty file from doc.txt (16 "
+                       "bytes); the document has no segments"),
+            std::string::npos)
+      << r.err;
+}
+
 TEST_F(ZevhostRoad, BadInputLeavesTheFolderAsItWas) {
   Import("ZEVTESTHOST", ".* comment\n:p.First.\n:p.Second.\n");
   WriteFile(bench_.Scratch("t.tsv"), "2\tErster.\n");

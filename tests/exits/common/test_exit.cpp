@@ -9,7 +9,9 @@
 // checks translations (a text holding "REFUSE" is refused with a box), shows
 // the current segment, lists the translatable segments as a table of
 // contents, and fails on request: ZEVPRESEG2 on a source holding
-// "FAIL-IMPORT", ZEVPOSTUNSEG2 on an export holding "FAIL-EXPORT".
+// "FAIL-IMPORT", ZEVPOSTUNSEG2 on an export holding "FAIL-EXPORT"; and, as
+// some exits do when their preparation fails, ZEVPRESEG2 on a source holding
+// "EMPTY-IMPORT" produces an empty file and still returns 1.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -57,9 +59,10 @@ ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, co
     bool hostSegments = markupName != nullptr && std::strcmp(markupName, "ZEVTESTHOST") == 0;
     SegmentWriter writer{out.get()};
     char line[4096];
-    bool fail = false;
+    bool fail = false, empty = false;
     while (std::fgets(line, sizeof line, in.get()) != nullptr) {
       if (std::strstr(line, "FAIL-IMPORT") != nullptr) fail = true;
+      if (std::strstr(line, "EMPTY-IMPORT") != nullptr) empty = true;
       if (!hostSegments) writer.Start(kNotTranslatable);
       std::fputs(line, out.get());
       progress.Advance(std::strlen(line));
@@ -73,6 +76,7 @@ ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, co
     }
     progress.End();
     if (!out.Close()) return 0;
+    if (empty && !StdioFile(*produced, "wb")) return 0;
     StoreOutputPath(outputPath, *produced);
     *noSegmentFlag = hostSegments ? 0 : 1;
     return 1;
