@@ -87,15 +87,18 @@ class Converter {
     for (char c : chars) Content(c);
   }
 
+  // What was read as a text and its tail turns out to be hex after all.
+  void TextIsHex() {
+    run_.Put(text_);
+    run_.Put(tail_);
+    text_.clear();
+    tail_.clear();
+    inTail_ = false;
+  }
+
   // Everything since the last run began, a waiting text included, is hex.
   void EndRun() {
-    if (state_ == State::kText) {
-      run_.Put(text_);
-      run_.Put(tail_);
-      text_.clear();
-      tail_.clear();
-      inTail_ = false;
-    }
+    if (state_ == State::kText) TextIsHex();
     run_.End();
   }
 
@@ -107,12 +110,7 @@ class Converter {
         return true;
       case Tag::kText:
         // A text begun again: what was read as text so far is hex after all.
-        if (state_ == State::kText) {
-          run_.Put(text_);
-          run_.Put(tail_);
-          text_.clear();
-          tail_.clear();
-        }
+        if (state_ == State::kText) TextIsHex();
         inTail_ = false;
         state_ = State::kText;
         return true;

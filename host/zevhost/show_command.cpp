@@ -40,6 +40,17 @@ class HostDocument {
   ZEVHDOC handle_;
 };
 
+// The segmented target (--source: the segmented source) loaded for the exit
+// API; null after a complaint.
+std::unique_ptr<HostDocument> LoadWalkedDocument(const Arguments& args, const OpenDocument& doc) {
+  std::string error;
+  auto document = std::make_unique<HostDocument>(
+      args.Has("source") ? doc.files.segmentedSource : doc.files.segmentedTarget, &error);
+  if (document->get() != nullptr) return document;
+  Complain(error);
+  return nullptr;
+}
+
 // The exit and the document of a show or toc command.
 bool Prepare(const Arguments& args, std::size_t operands, const char* usage, const char* entry,
              OpenDocument* doc, std::unique_ptr<ExitSession>* exit, int* code) {
@@ -79,14 +90,9 @@ int RunShowCommand(int argc, char** argv) {
     Complain("\"" + word + "\" is not a segment number (1 to 65535)");
     return kExitUsage;
   }
-  std::string error;
-  HostDocument document(args.Has("source") ? doc.files.segmentedSource : doc.files.segmentedTarget,
-                        &error);
-  if (document.get() == nullptr) {
-    Complain(error);
-    return kExitFailed;
-  }
-  if (!api::SetCurrentSegment(document.get(), static_cast<std::uint16_t>(number))) {
+  std::unique_ptr<HostDocument> document = LoadWalkedDocument(args, doc);
+  if (!document) return kExitFailed;
+  if (!api::SetCurrentSegment(document->get(), static_cast<std::uint16_t>(number))) {
     Complain(doc.name + " has no segment " + word);
     return kExitUsage;
   }
@@ -104,7 +110,7 @@ int RunShowCommand(int argc, char** argv) {
   };
   api::HostCallbacks previous = api::SetHostCallbacks(callbacks);
   static int view = 0;
-  std::int32_t result = exit->Show(document.get(), reinterpret_cast<ZEVHVIEW>(&view));
+  std::int32_t result = exit->Show(document->get(), reinterpret_cast<ZEVHVIEW>(&view));
   api::SetHostCallbacks(previous);
   if (result == 0) {
     Complain("ZEVSHOW of " + exit->table().library + " failed");
@@ -121,13 +127,8 @@ int RunTocCommand(int argc, char** argv) {
   OpenDocument doc;
   std::unique_ptr<ExitSession> exit;
   if (!Prepare(args, 2, kTocUsage, "ZEVTOCGOTO", &doc, &exit, &code)) return code;
-  std::string error;
-  HostDocument document(args.Has("source") ? doc.files.segmentedSource : doc.files.segmentedTarget,
-                        &error);
-  if (document.get() == nullptr) {
-    Complain(error);
-    return kExitFailed;
-  }
+  std::unique_ptr<HostDocument> document = LoadWalkedDocument(args, doc);
+  if (!document) return kExitFailed;
   api::HostCallbacks callbacks;
   callbacks.addToToc = [](const api::TocEntry& entry) -> std::uint16_t {
     std::printf("%5u  %s\n", entry.segmentNumber, entry.text.c_str());
@@ -135,7 +136,7 @@ int RunTocCommand(int argc, char** argv) {
   };
   api::HostCallbacks previous = api::SetHostCallbacks(callbacks);
   static int toc = 0;
-  std::int32_t count = exit->TocGoto(document.get(), reinterpret_cast<ZEVHTOC>(&toc));
+  std::int32_t count = exit->TocGoto(document->get(), reinterpret_cast<ZEVHTOC>(&toc));
   api::SetHostCallbacks(previous);
   std::printf("%d entries\n", count);
   return 0;

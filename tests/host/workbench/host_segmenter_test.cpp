@@ -2,23 +2,17 @@
 // the exits hand them over.
 #include <gtest/gtest.h>
 
+#include "shipped_tables.h"
 #include "test_support.h"
 #include "zev/exits/segment_markup.h"
 #include "zev/workbench/host_segmenter.h"
 
 namespace {
 
-zev::workbench::MarkupTable Shipped(const std::string& name) {
-  zev::workbench::MarkupTable t;
-  std::string error;
-  std::string text = zev::test::ReadFile(std::string(ZEV_MARKUP_SOURCE_DIR) + "/" + name + ".tbl");
-  EXPECT_TRUE(zev::workbench::ParseMarkupTable(text, name, &t, &error)) << error;
-  return t;
-}
-
 void ExpectSegments(const std::string& markup, const std::string& prepared,
                     const std::string& expected) {
-  std::string segmented = zev::workbench::SegmentPreparedText(Shipped(markup), prepared);
+  std::string segmented =
+      zev::workbench::SegmentPreparedText(zev::test::ShippedTable(markup), prepared);
   EXPECT_EQ(segmented, expected) << markup;
   EXPECT_EQ(zev::exits::UnsegmentText(segmented), prepared) << "every byte in one segment";
 }
@@ -99,7 +93,7 @@ TEST(HostSegmenter, PlainTextBreaksAtSentencesAndBlankLines) {
 
 TEST(HostSegmenter, ReportsProgressUpToTheEnd) {
   std::vector<int> reports;
-  zev::workbench::SegmentPreparedText(Shipped("ZEVANSI"), "One. Two. Three.",
+  zev::workbench::SegmentPreparedText(zev::test::ShippedTable("ZEVANSI"), "One. Two. Three.",
                                       [&](int p) { reports.push_back(p); });
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), 100);

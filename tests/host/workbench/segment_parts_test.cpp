@@ -2,18 +2,11 @@
 // trailing blanks.
 #include <gtest/gtest.h>
 
+#include "shipped_tables.h"
 #include "test_support.h"
 #include "zev/workbench/segment_parts.h"
 
 namespace {
-
-zev::workbench::MarkupTable Shipped(const std::string& name) {
-  zev::workbench::MarkupTable t;
-  std::string error;
-  std::string text = zev::test::ReadFile(std::string(ZEV_MARKUP_SOURCE_DIR) + "/" + name + ".tbl");
-  EXPECT_TRUE(zev::workbench::ParseMarkupTable(text, name, &t, &error)) << error;
-  return t;
-}
 
 // "[code]" for codes, the text for text.
 std::string Show(const std::vector<zev::workbench::Piece>& pieces) {
@@ -46,7 +39,7 @@ TEST(SegmentParts, SplitsOpeningMarkupCodesAndTrailingBlanks) {
   };
   for (const Case& c : cases) {
     zev::workbench::SegmentParts parts =
-        zev::workbench::SplitSegment(Shipped(c.markup), c.text, c.atLineStart);
+        zev::workbench::SplitSegment(zev::test::ShippedTable(c.markup), c.text, c.atLineStart);
     EXPECT_EQ(parts.prefix, c.prefix) << c.text;
     EXPECT_EQ(Show(parts.core), c.core) << c.text;
     EXPECT_EQ(parts.suffix, c.suffix) << c.text;

@@ -2,6 +2,7 @@
 // every problem of an exchange file is collected before anything changes.
 #include <gtest/gtest.h>
 
+#include "shipped_tables.h"
 #include "test_support.h"
 #include "zev/workbench/translation_units.h"
 
@@ -10,11 +11,7 @@ using namespace zev::workbench;
 namespace {
 
 MarkupTable Uim() {
-  MarkupTable t;
-  std::string error;
-  std::string text = zev::test::ReadFile(std::string(ZEV_MARKUP_SOURCE_DIR) + "/VORNXUIM.tbl");
-  EXPECT_TRUE(ParseMarkupTable(text, "VORNXUIM", &t, &error)) << error;
-  return t;
+  return zev::test::ShippedTable("VORNXUIM");
 }
 
 const char* kSource =
