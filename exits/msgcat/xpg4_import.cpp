@@ -116,7 +116,8 @@ class Importer {
     if (c == '/' && (keyColon_ || first) && start + 1 < line.size()) {
       if (line[start + 1] == '/') return Write(line);
       if (line[start + 1] == '*') {
-        if (line.find("*/", start + 2) == std::string::npos) inBlockComment_ = true;
+        // "/*/" holds a "*/" too: it closes what it opens.
+        if (line.find("*/", start + 1) == std::string::npos) inBlockComment_ = true;
         return Write(line);
       }
     }
