@@ -64,10 +64,11 @@ ZEV_EXIT_API int32_t ExportFile(const char* inputPath, const char* outputPath) {
   });
 }
 
-ZEV_EXIT_API int32_t AddEscapeChars(char* line, size_t lineSize, const char* segTargetPath,
-                                    int32_t* quoteOn, char* quoteChar) {
+ZEV_EXIT_API int32_t AddEscapeChars(char* line, const char* segTargetPath, int32_t* quoteOn,
+                                    char* quoteChar) {
   return GuardEntry(0, [&]() -> int32_t {
-    if (line == nullptr || lineSize == 0 || quoteOn == nullptr || quoteChar == nullptr) return 0;
+    constexpr std::size_t lineSize = kXpg4LineBuffer;
+    if (line == nullptr || quoteOn == nullptr || quoteChar == nullptr) return 0;
     EscapeContext context(segTargetPath != nullptr ? segTargetPath : "");
     context.quote.on = *quoteOn != 0;
     context.quote.ch = *quoteChar;
@@ -85,12 +86,14 @@ ZEV_EXIT_API int32_t AddEscapeChars(char* line, size_t lineSize, const char* seg
   });
 }
 
-ZEV_EXIT_API int32_t FindEscapeCharSource(const char* segTargetPath, const char* segmentNumber,
+ZEV_EXIT_API int32_t FindEscapeCharSource(const char* segTargetPath, int32_t segmentNumber,
                                           char c) {
   return GuardEntry(0, [&]() -> int32_t {
-    if (segTargetPath == nullptr || segmentNumber == nullptr) return 0;
+    if (segTargetPath == nullptr || segmentNumber < 0) return 0;
     zev::msgcat::SourceEscapes source(segTargetPath);
-    return source.Has(segmentNumber, c) ? 1 : 0;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(segmentNumber));
+    return source.Has(digits, c) ? 1 : 0;
   });
 }
 
@@ -99,9 +102,10 @@ ZEV_EXIT_API void StartXPG4Segment(std::FILE* out, int32_t kind, int32_t* openKi
   StartSegment(out, kind == kTranslatable ? kTranslatable : kNotTranslatable, openKind, &usSegNum);
 }
 
-ZEV_EXIT_API void EndXPG4Segment(std::FILE* out, int32_t* openKind) {
-  if (out == nullptr || openKind == nullptr) return;
-  EndSegment(out, openKind);
+ZEV_EXIT_API void EndXPG4Segment(std::FILE* out, int32_t openKind) {
+  if (out == nullptr) return;
+  int kind = openKind;
+  EndSegment(out, &kind);
 }
 
 ZEV_EXIT_API int32_t IsDBCSSentenceEnd(const char* text, int32_t position) {
