@@ -33,21 +33,6 @@ bool Contains(const char* text, const char* word) {
   return text != nullptr && std::strstr(text, word) != nullptr;
 }
 
-// Which way an exported file is converted: the source document goes back in
-// the source code set, a translation in the target one. The folder directory
-// that holds the file decides, so that a folder or a parent directory whose
-// name merely contains "SOURCE" does not.
-int ExportDirection(const std::string& exportPath) {
-  std::string parent = platform::FileNameOf(platform::DirectoryOf(exportPath));
-  if (parent.size() == 6 && uim::StartsWithNoCase(parent, "SOURCE")) return exits::kExportSource;
-  if (parent.size() == 6 && uim::StartsWithNoCase(parent, "TARGET")) return exits::kExportTarget;
-  if (exits::FindFolderDirectory(exportPath, "SOURCE") != std::string::npos)
-    return exits::kExportSource;
-  if (exits::FindFolderDirectory(exportPath, "TARGET") != std::string::npos)
-    return exits::kExportTarget;
-  return 0;
-}
-
 int32_t PrepareForHost(const char* modeText, const char* sourcePath, char* outputPath,
                        int32_t* noSegmentFlag, ZEVHWND progressWindow) {
   exits::StoreOutputPath(outputPath, "");
@@ -90,7 +75,7 @@ int32_t ExportForPlatform(const char* exportPath) {
     bool ok = uim::RewriteForExport(in.get(), out.get());
     if (!out.Close() || !ok) return 0;
   }
-  int direction = ExportDirection(exportPath);
+  int direction = exits::ExportDirectionOf(exportPath);
   if (direction == 0 ||
       !exits::ConvertCodePage(rewritten->path(), exportPath, direction, exits::kCommentStyleUim)) {
     exits::ShowErrorBox("Conversion Failed", "Code page conversion failed.  Export is terminated.");

@@ -396,3 +396,24 @@ TEST_F(Conversion, CopyThatFailsIsNotSuccess) {
   EXPECT_FALSE(ConvertCodePage(missing, dir_ / "out.txt", ze::kImportSource, ze::kCommentStyleUim));
   EXPECT_EQ(OnlyBoxText(kStepTitle), "File cannot be copied: " + missing + kTerminated);
 }
+
+TEST(ExportDirection, TheNearestDirectoryBeginningWithSourceOrTargetDecides) {
+  struct Case {
+    const char* path;
+    int direction;
+  } cases[] = {
+      {"/r/ZEV/P.F00/SOURCE/doc.uim", ze::kExportSource},
+      {"/r/ZEV/P.F00/TARGET/doc.uim", ze::kExportTarget},
+      {"/r/ZEV/P.F00/SOURCE.EXP/doc.uim", ze::kExportSource},  // the source exported again
+      {"C:\\ZEV\\P.F00\\TARGET\\doc.uim", ze::kExportTarget},
+      {"/r/SOURCE/ZEV/P.F00/TARGET/doc.uim", ze::kExportTarget},  // the nearest one
+      {"/r/ZEV/RESOURCES.F00/TARGET/doc.uim", ze::kExportTarget},
+      {"/r/ZEV/RESOURCES.F00/doc.uim", 0},  // merely contains the word
+      {"/r/ZEV/P.F00/STARGET/doc.uim", 0},
+      {"/r/ZEV/P.F00/SSOURCE/doc.uim", 0},
+      {"/r/ZEV/P.F00/source/doc.uim", 0},  // the layout writes its directories in capitals
+      {"SOURCE.uim", 0},
+      {"/TARGET/doc.uim", ze::kExportTarget},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ze::ExportDirectionOf(c.path), c.direction) << c.path;
+}

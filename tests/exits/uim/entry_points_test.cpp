@@ -150,7 +150,10 @@ TEST_F(UimEntryPoints, ExportRewritesAndConvertsByTheFilesDirectory) {
   } cases[] = {
       {folder_ + "/SOURCE/orders.uim", " .Period\n\xa5\n"},  // source: 437 > 819
       {folder_ + "/TARGET/orders.uim", " .Period\n\xd8\n"},  // translation: 850 > 1252
+      // where the host exports the source document again
+      {folder_ + "/SOURCE.EXP/orders.uim", " .Period\n\xa5\n"},
   };
+  zev::platform::MakeDirectories(folder_ + "/SOURCE.EXP");
   for (const Case& c : cases) {
     WriteFile(c.path, translated);
     BoxRecorder boxes;
