@@ -63,7 +63,7 @@ struct Files {
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
     size = text.size();
-    zev::uim::PrepareSourceFile(source, prepared, nullptr);
+    if (!zev::uim::PrepareSourceFile(source, prepared, nullptr)) std::abort();
   }
   ~Files() { zev::platform::RemoveTree(dir); }
 };
@@ -97,7 +97,7 @@ void BM_CopyBaseline(benchmark::State& state) {
 
 void BM_Prepare(benchmark::State& state) {
   Files& f = Data();
-  Measure(state, f.size, [&] { zev::uim::PrepareSourceFile(f.source, f.scratch, nullptr); });
+  Measure(state, f.size, [&] { (void)zev::uim::PrepareSourceFile(f.source, f.scratch, nullptr); });
 }
 
 void BM_Export(benchmark::State& state) {

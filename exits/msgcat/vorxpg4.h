@@ -23,13 +23,14 @@ ZEV_EXIT_EXPORT extern uint32_t usSegNum;
 }
 
 // Import pass: the catalogue at `inputPath` as a completely segmented file at
-// `outputPath`. Returns 0 in every case; a file that cannot be opened leaves
-// the output missing or incomplete.
+// `outputPath`. Returns 1 when the whole file was written; 0 when a file
+// could not be opened, read or written, and then no output is left.
 ZEV_EXIT_API int32_t ParseFile(const char* inputPath, const char* outputPath,
                                ZEVHWND progressWindow);
 
 // Export pass: the translated segmented file at `inputPath` (in the folder's
-// "STARGET" directory) as a new segmented file at `outputPath`. Returns 0.
+// "STARGET" directory) as a new segmented file at `outputPath`. Returns 1,
+// or 0 as ParseFile.
 ZEV_EXIT_API int32_t ExportFile(const char* inputPath, const char* outputPath);
 
 // Escapes the translatable text of one segmented line in place, after
@@ -42,8 +43,7 @@ ZEV_EXIT_API int32_t AddEscapeChars(char* line, const char* segTargetPath, int32
 
 // 1 when the segmented source file of `segTargetPath` holds, in the segment
 // numbered `segmentNumber`, a backslash followed by `c`.
-ZEV_EXIT_API int32_t FindEscapeCharSource(const char* segTargetPath, int32_t segmentNumber,
-                                          char c);
+ZEV_EXIT_API int32_t FindEscapeCharSource(const char* segTargetPath, int32_t segmentNumber, char c);
 
 // The segment writer over `usSegNum`: kind 1 not translatable, 2 translatable.
 // The start closes the segment of kind `*openKind` and opens one of `kind`;

@@ -39,7 +39,7 @@ class Exporter {
     std::string current, next;
     if (!reader_.Next(&current)) return;
     int kind = kNotTranslatable;
-    while (reader_.Next(&next)) {
+    while (!std::ferror(out_) && reader_.Next(&next)) {
       EscapeLine(&current, &context_);
       kind = KindAtLineEnd(current, kind);
       if (kind == kTranslatable && Continues(next)) AppendContinuation(&current);

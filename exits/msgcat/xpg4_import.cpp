@@ -67,7 +67,8 @@ class Importer {
     *counter_ = 0;
     std::string line;
     bool first = true;
-    while (reader_.Next(&line)) {
+    // A full disk ends the pass: nothing after it could be written.
+    while (!std::ferror(out_) && reader_.Next(&line)) {
       progress_.Advance(line.size());
       Start(kNotTranslatable);
       HandleLine(line, first);

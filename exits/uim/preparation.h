@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zev/exits/line_pieces.h"
+#include "zev/platform/checked_file.h"
 #include "zev/zev_api.h"
 
 namespace zev::uim {
@@ -42,8 +43,8 @@ bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& blo
 // False when the input could not be read or the output not written.
 bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow);
 
-// The same for paths.
-bool PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
-                       ZEVHWND progressWindow);
+// The same between two files; the outcome with the cause of a failure.
+platform::FileStatus PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
+                                       ZEVHWND progressWindow);
 
 }  // namespace zev::uim

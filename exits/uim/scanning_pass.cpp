@@ -7,7 +7,7 @@
 #include "preparation.h"
 #include "synonym_merge.h"
 #include "uim_text.h"
-#include "zev/exits/produced_file.h"
+#include "zev/exits/file_pass.h"
 #include "zev/exits/progress.h"
 
 namespace zev::uim {
@@ -48,7 +48,8 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
   };
 
   exits::LinePiece piece;
-  while (ok) {
+  // A full disk ends the pass: nothing after it could be written.
+  while (ok && !std::ferror(out)) {
     if (!reader.Next(&piece)) {
       if (reader.failed()) ok = false;
       block.end = reader.position();
@@ -114,14 +115,11 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
   return ok && !std::ferror(out);
 }
 
-bool PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
-                       ZEVHWND progressWindow) {
-  exits::StdioFile in(inputPath, "rb");
-  if (!in) return false;
-  exits::StdioFile out(outputPath, "wb");
-  if (!out) return false;
-  bool ok = PrepareSource(in.get(), out.get(), progressWindow);
-  return out.Close() && ok;
+platform::FileStatus PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
+                                       ZEVHWND progressWindow) {
+  return exits::RunFilePass(inputPath, outputPath, [&](std::FILE* in, std::FILE* out) {
+    return PrepareSource(in, out, progressWindow);
+  });
 }
 
 }  // namespace zev::uim
