@@ -51,27 +51,46 @@ IconvDescriptor::~IconvDescriptor() {
 
 std::optional<ByteConverter> ByteConverter::Open(const IconvCodeSet& from, const IconvCodeSet& to) {
   ByteConverter converter;
+  converter.fromSet_ = from;
+  converter.toSet_ = to;
   if (from.extras.empty() && to.extras.empty()) {
     converter.direct_ = IconvDescriptor(from.name, to.name);
     if (!converter.direct_) return std::nullopt;
-  } else {
-    converter.decoder_ = IconvDescriptor(from.name, kPivot);
-    converter.encoder_ = IconvDescriptor(kPivot, to.name);
-    if (!converter.decoder_ || !converter.encoder_) return std::nullopt;
-    converter.fromExtras_ = from.extras;
-    converter.toExtras_ = to.extras;
+  } else if (!converter.OpenPivot(from, to)) {
+    return std::nullopt;
   }
   converter.BuildTable();
   return converter;
+}
+
+bool ByteConverter::OpenPivot(const IconvCodeSet& from, const IconvCodeSet& to) {
+  decoder_ = IconvDescriptor(from.name, kPivot);
+  encoder_ = IconvDescriptor(kPivot, to.name);
+  fromExtras_ = from.extras;
+  toExtras_ = to.extras;
+  return decoder_ && encoder_;
 }
 
 void ByteConverter::Reset() {
   for (const IconvDescriptor* d : {&direct_, &decoder_, &encoder_})
     if (*d) iconv(d->get(), nullptr, nullptr, nullptr, nullptr);
   pendingSize_ = 0;
+  encoderInitial_ = true;
 }
 
-bool ByteConverter::Encode(char32_t character, Converted* out) {
+bool ByteConverter::EnableRuns() {
+  // Runs decode and encode apart, with the same descriptors as Convert, so
+  // that both leave the same state for each other.
+  if (!pivot() && !OpenPivot(fromSet_, toSet_)) return false;
+  probe_ = IconvDescriptor(kPivot, toSet_.name);
+  if (!probe_) return false;
+  direct_ = IconvDescriptor();
+  cache_.assign(0x10000, CachedCharacter{});
+  Reset();
+  return true;
+}
+
+bool ByteConverter::EncodeWithEncoder(char32_t character, Converted* out) {
   for (const ExtraCharacter& extra : toExtras_) {
     if (extra.character != character) continue;
     if (out->size == kMaxConverted) return false;
@@ -86,6 +105,79 @@ bool ByteConverter::Encode(char32_t character, Converted* out) {
   std::size_t result = Run(encoder_.get(), in, &inLeft, out->bytes + out->size, &outLeft);
   out->size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
   return result != kIconvError;
+}
+
+const ByteConverter::CachedCharacter& ByteConverter::Cached(char32_t character) {
+  CachedCharacter& entry = cache_[character];
+  if (entry.state != CachedCharacter::kUnknown) return entry;
+  entry.state = CachedCharacter::kUncacheable;
+  for (const ExtraCharacter& extra : toExtras_) {
+    if (extra.character != character) continue;
+    entry.state = CachedCharacter::kCached;
+    entry.size = 1;
+    entry.bytes[0] = extra.byte;
+    return entry;
+  }
+  // The character twice from the initial state, then what is owed at the end.
+  iconv(probe_.get(), nullptr, nullptr, nullptr, nullptr);
+  Converted first, second, owed;
+  unsigned char in[8];
+  for (int i = 0; i < 2; ++i)
+    for (int b = 0; b < 4; ++b) in[i * 4 + b] = static_cast<unsigned char>(character >> (8 * b));
+  std::size_t inLeft = 4, outLeft = kMaxConverted;
+  bool taken = Run(probe_.get(), in, &inLeft, first.bytes, &outLeft) != kIconvError;
+  first.size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
+  inLeft = 4;
+  outLeft = kMaxConverted;
+  bool again = Run(probe_.get(), in + 4, &inLeft, second.bytes, &outLeft) != kIconvError;
+  second.size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
+  bool flushed = Flush(probe_.get(), &owed);
+  bool same = taken == again && first.size == second.size &&
+              std::memcmp(first.bytes, second.bytes, first.size) == 0;
+  if (!same || !flushed || owed.size != 0 || first.size > sizeof entry.bytes) return entry;
+  entry.state = taken ? CachedCharacter::kCached : CachedCharacter::kRefused;
+  entry.size = taken ? first.size : 0;
+  std::memcpy(entry.bytes, first.bytes, entry.size);
+  return entry;
+}
+
+bool ByteConverter::EncodeInto(char32_t character, Converted* out) {
+  if (encoderInitial_ && !cache_.empty() && character < cache_.size()) {
+    const CachedCharacter& entry = Cached(character);
+    if (entry.state == CachedCharacter::kRefused) return false;
+    if (entry.state == CachedCharacter::kCached && out->size + entry.size <= kMaxConverted) {
+      std::memcpy(out->bytes + out->size, entry.bytes, entry.size);
+      out->size = static_cast<std::uint8_t>(out->size + entry.size);
+      return true;
+    }
+  }
+  // From here on the encoder's own state counts; it has seen nothing so far,
+  // as every character before left the initial state as it was.
+  encoderInitial_ = false;
+  return EncodeWithEncoder(character, out);
+}
+
+std::size_t ByteConverter::DecodeRun(const unsigned char* in, std::size_t size,
+                                     char32_t* characters, std::size_t room, std::size_t* count,
+                                     RunStop* stop) {
+  std::size_t inLeft = size;
+  std::size_t outLeft = room * sizeof(char32_t);
+  unsigned char* to = reinterpret_cast<unsigned char*>(characters);
+  std::size_t result = Run(decoder_.get(), const_cast<unsigned char*>(in), &inLeft, to, &outLeft);
+  *count = room - outLeft / sizeof(char32_t);
+  if (result != kIconvError)
+    *stop = RunStop::kEnd;
+  else if (errno == E2BIG)
+    *stop = RunStop::kFull;
+  else
+    *stop = RunStop::kOneByOne;
+  // UTF-32LE is the order of the bytes; the host's order is little-endian
+  // too on every machine the suite builds for, but read them as bytes.
+  for (std::size_t i = 0; i < *count; ++i) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(characters + i);
+    characters[i] = ReadUtf32(bytes);
+  }
+  return size - inLeft;
 }
 
 void ByteConverter::Convert(unsigned char byte, Converted* out) {
@@ -128,7 +220,7 @@ void ByteConverter::Convert(unsigned char byte, Converted* out) {
     return;
   }
   for (std::size_t at = 0; at + 4 <= produced && !refused; at += 4)
-    refused = !Encode(ReadUtf32(decoded + at), out);
+    refused = !EncodeInto(ReadUtf32(decoded + at), out);
   out->refused = refused;
 }
 
