@@ -7,7 +7,10 @@ namespace zev::exits::conversion {
 namespace {
 
 const std::size_t kIconvError = static_cast<std::size_t>(-1);
-constexpr const char* kPivot = "UTF-32LE";
+// glibc's own character form (UCS-4 in the machine's byte order): one step
+// from and to any code set, where UTF-32LE would add a step of its own.
+constexpr const char* kPivot = "WCHAR_T";
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "WCHAR_T holds a character in four bytes");
 
 // Runs iconv over `in`; `*inLeft` says how much of it was not taken.
 std::size_t Run(iconv_t cd, unsigned char* in, std::size_t* inLeft, unsigned char* out,
@@ -26,9 +29,10 @@ bool Flush(iconv_t cd, Converted* out) {
   return result != kIconvError;
 }
 
-char32_t ReadUtf32(const unsigned char* bytes) {
-  return static_cast<char32_t>(bytes[0]) | static_cast<char32_t>(bytes[1]) << 8 |
-         static_cast<char32_t>(bytes[2]) << 16 | static_cast<char32_t>(bytes[3]) << 24;
+char32_t ReadCharacter(const unsigned char* bytes) {
+  char32_t character;
+  std::memcpy(&character, bytes, sizeof character);
+  return character;
 }
 
 }  // namespace
@@ -97,9 +101,8 @@ bool ByteConverter::EncodeWithEncoder(char32_t character, Converted* out) {
     out->bytes[out->size++] = extra.byte;
     return true;
   }
-  unsigned char in[4] = {
-      static_cast<unsigned char>(character), static_cast<unsigned char>(character >> 8),
-      static_cast<unsigned char>(character >> 16), static_cast<unsigned char>(character >> 24)};
+  unsigned char in[4];
+  std::memcpy(in, &character, sizeof in);
   std::size_t inLeft = sizeof in;
   std::size_t outLeft = kMaxConverted - out->size;
   std::size_t result = Run(encoder_.get(), in, &inLeft, out->bytes + out->size, &outLeft);
@@ -122,8 +125,8 @@ const ByteConverter::CachedCharacter& ByteConverter::Cached(char32_t character) 
   iconv(probe_.get(), nullptr, nullptr, nullptr, nullptr);
   Converted first, second, owed;
   unsigned char in[8];
-  for (int i = 0; i < 2; ++i)
-    for (int b = 0; b < 4; ++b) in[i * 4 + b] = static_cast<unsigned char>(character >> (8 * b));
+  std::memcpy(in, &character, 4);
+  std::memcpy(in + 4, &character, 4);
   std::size_t inLeft = 4, outLeft = kMaxConverted;
   bool taken = Run(probe_.get(), in, &inLeft, first.bytes, &outLeft) != kIconvError;
   first.size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
@@ -135,6 +138,7 @@ const ByteConverter::CachedCharacter& ByteConverter::Cached(char32_t character) 
   bool same = taken == again && first.size == second.size &&
               std::memcmp(first.bytes, second.bytes, first.size) == 0;
   if (!same || !flushed || owed.size != 0 || first.size > sizeof entry.bytes) return entry;
+  if (taken && first.size == 0) return entry;  // a character that writes nothing
   entry.state = taken ? CachedCharacter::kCached : CachedCharacter::kRefused;
   entry.size = taken ? first.size : 0;
   std::memcpy(entry.bytes, first.bytes, entry.size);
@@ -171,12 +175,6 @@ std::size_t ByteConverter::DecodeRun(const unsigned char* in, std::size_t size,
     *stop = RunStop::kFull;
   else
     *stop = RunStop::kOneByOne;
-  // UTF-32LE is the order of the bytes; the host's order is little-endian
-  // too on every machine the suite builds for, but read them as bytes.
-  for (std::size_t i = 0; i < *count; ++i) {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(characters + i);
-    characters[i] = ReadUtf32(bytes);
-  }
   return size - inLeft;
 }
 
@@ -206,8 +204,8 @@ void ByteConverter::Convert(unsigned char byte, Converted* out) {
     if (refused && pivot() && inLeft == 1) {
       for (const ExtraCharacter& extra : fromExtras_) {
         if (extra.byte != *rest) continue;
-        for (int shift = 0; shift < 32; shift += 8)
-          decoded[produced++] = static_cast<unsigned char>(extra.character >> shift);
+        std::memcpy(decoded + produced, &extra.character, sizeof extra.character);
+        produced += sizeof extra.character;
         refused = false;
         break;
       }
@@ -220,7 +218,7 @@ void ByteConverter::Convert(unsigned char byte, Converted* out) {
     return;
   }
   for (std::size_t at = 0; at + 4 <= produced && !refused; at += 4)
-    refused = !EncodeInto(ReadUtf32(decoded + at), out);
+    refused = !EncodeInto(ReadCharacter(decoded + at), out);
   out->refused = refused;
 }
 

@@ -82,8 +82,8 @@ class ByteConverter {
     kOneByOne,  // the next byte must go through Convert: it does not start a
                 // convertible character, or its character runs past the end
   };
-  // Decodes the whole characters at the start of `in` into `characters`
-  // (UTF-32), as many as fit; the number of bytes taken. Only between
+  // Decodes the whole characters at the start of `in` into `characters`, as
+  // many as fit; the number of bytes taken. Only between
   // characters (nothing pending).
   std::size_t DecodeRun(const unsigned char* in, std::size_t size, char32_t* characters,
                         std::size_t room, std::size_t* count, RunStop* stop);
@@ -93,6 +93,24 @@ class ByteConverter {
     out->refused = !EncodeInto(character, out);
   }
   bool pending() const { return pendingSize_ != 0; }
+
+  // What a character of the basic plane is encoded as, found once. Usable
+  // while the encoder is in its initial state: such a character leaves it
+  // there (encoding it twice gives the same bytes twice, and nothing is owed
+  // at the end), so a stateless output code set never leaves the cache.
+  struct CachedCharacter {
+    enum : std::uint8_t { kUnknown, kCached, kRefused, kUncacheable };
+    std::uint8_t state = kUnknown;
+    std::uint8_t size = 0;  // at least 1 when cached
+    unsigned char bytes[6] = {};
+  };
+  // The cached bytes of a character, when EncodeCharacter would give them
+  // now; null when it must be asked.
+  const CachedCharacter* Ready(char32_t character) const {
+    if (!encoderInitial_ || character >= cache_.size()) return nullptr;
+    const CachedCharacter& entry = cache_[character];
+    return entry.state == CachedCharacter::kCached ? &entry : nullptr;
+  }
 
  private:
   ByteConverter() = default;
@@ -105,16 +123,6 @@ class ByteConverter {
   bool EncodeWithEncoder(char32_t character, Converted* out);
   void BuildTable();
 
-  // What a character of the basic plane is encoded as, found once. Usable
-  // while the encoder is in its initial state: such a character leaves it
-  // there (encoding it twice gives the same bytes twice, and nothing is owed
-  // at the end), so a stateless output code set never leaves the cache.
-  struct CachedCharacter {
-    enum : std::uint8_t { kUnknown, kCached, kRefused, kUncacheable };
-    std::uint8_t state = kUnknown;
-    std::uint8_t size = 0;
-    unsigned char bytes[6] = {};
-  };
   const CachedCharacter& Cached(char32_t character);
 
   IconvDescriptor direct_;   // from -> to

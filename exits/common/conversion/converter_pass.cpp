@@ -180,6 +180,16 @@ PassResult RunConverterPass(std::FILE* in, std::FILE* out, ByteConverter& conver
           pos += converter.DecodeRun(input + pos, size - pos, characters.data(), room - 1, &count,
                                      &stop);
           for (std::size_t i = 0; i < count; ++i) {
+            if (const auto* ready = converter.Ready(characters[i])) {
+              if (ready->size == 1 && options.repair != Repair::None) {
+                to = WriteRepaired(ready->bytes, 1, options.repair, to);
+              } else {
+                std::memcpy(to, ready->bytes, sizeof ready->bytes);
+                to += ready->size;
+              }
+              tracker.Advance(ready->bytes[0]);
+              continue;
+            }
             bool inComment = tracker.InComment();
             converter.EncodeCharacter(characters[i], &converted);
             unsigned char* start = to;
