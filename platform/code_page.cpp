@@ -113,6 +113,7 @@ LeadByteTable LeadBytesOf(int codePage) {
       if (range.first == 0) continue;
       for (int b = range.first; b <= range.last; ++b)
         table.lead[static_cast<std::size_t>(b)] = true;
+      table.anyLead = true;
     }
   }
   return table;

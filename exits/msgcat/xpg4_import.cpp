@@ -48,6 +48,7 @@ class Importer {
         out_(out),
         counter_(counter),
         lead_(platform::AnsiLeadBytes()),
+        anyLead_(lead_.any()),
         ends_(KeyboardSentenceEnds()) {
     for (int b = 0; b < 256; ++b) {
       bool stop =
@@ -67,8 +68,7 @@ class Importer {
     *counter_ = 0;
     std::string line;
     bool first = true;
-    // A full disk ends the pass: nothing after it could be written.
-    while (!std::ferror(out_) && reader_.Next(&line)) {
+    while (!failed_ && reader_.Next(&line)) {
       progress_.Advance(line.size());
       Start(kNotTranslatable);
       HandleLine(line, first);
@@ -90,6 +90,8 @@ class Importer {
   void Flush() {
     std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
     buffer_.clear();
+    // A full disk ends the pass: nothing after it could be written.
+    failed_ = std::ferror(out_) != 0;
   }
 
   void HandleLine(const std::string& line, bool first) {
@@ -156,6 +158,11 @@ class Importer {
   // from `pos` on, and notes escaped line ends followed by more text.
   std::size_t FindContinuation(std::string_view text, std::size_t pos, bool* newlineEscape) const {
     while (pos < text.size()) {
+      // Only backslashes and the lead bytes of double-byte characters matter.
+      if (!anyLead_) {
+        pos = text.find('\\', pos);
+        if (pos == std::string_view::npos) break;
+      }
       if (lead_(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) {
         pos += 2;
         continue;
@@ -356,6 +363,7 @@ class Importer {
   exits::LineReader reader_;
   std::FILE* out_;
   std::string buffer_;
+  bool failed_ = false;
   std::uint32_t* counter_;
   int openKind_ = exits::kNoSegment;
   // Bytes at which a rule of the text scan may apply, without and with the
@@ -374,6 +382,7 @@ class Importer {
   }
 
   platform::LeadByteTable lead_;
+  bool anyLead_;
   SentenceEnds ends_;
   char commentChar_ = '\0';
   bool keyColon_ = false;

@@ -35,8 +35,8 @@ struct Block {
 // Writes one block: comment lines moved in front of it, blank lines and
 // revision tags dropped, tags tidied, inline end tags joined to the line
 // before, synonym lists merged. Updates the blank-line rule for the next
-// block. False on a read or write error.
-bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& block,
+// block. Appends to `out`; false on a read error.
+bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& block,
                 PreparationState& state, const platform::LeadByteTable& lead);
 
 // The whole preparation from `in` to `out`, with progress to `progressWindow`.

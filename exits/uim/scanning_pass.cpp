@@ -13,20 +13,32 @@
 namespace zev::uim {
 namespace {
 
+// Whether `name` begins with one of `prefixes`; compared byte by byte, as
+// it is asked for every tag line.
+template <std::size_t N>
+bool BeginsWithOneOf(std::string_view name, const std::string_view (&prefixes)[N]) {
+  for (std::string_view prefix : prefixes) {
+    if (name.size() < prefix.size() || name[0] != prefix[0]) continue;
+    std::size_t i = 1;
+    while (i < prefix.size() && name[i] == prefix[i]) ++i;
+    if (i == prefix.size()) return true;
+  }
+  return false;
+}
+
 bool IsInlineTag(std::string_view name) {
   static constexpr std::string_view kInline[] = {"HP",  "PK",  "PV",   "CIT",  "EHP",  "EPK",
                                                  "EPV", "REV", "ECIT", "EREV", "LINK", "ELINK"};
-  for (std::string_view prefix : kInline)
-    if (name.starts_with(prefix)) return true;
-  return false;
+  return BeginsWithOneOf(name, kInline);
 }
 
 bool IsInlineEndTag(std::string_view name) {
   static constexpr std::string_view kEnds[] = {"EHP", "EPK", "EPV", "ECIT", "ELINK"};
-  for (std::string_view prefix : kEnds)
-    if (name.starts_with(prefix)) return true;
-  return false;
+  return BeginsWithOneOf(name, kEnds);
 }
+
+// Output waits in a buffer and goes out in large pieces.
+constexpr std::size_t kFlushSize = 64 * 1024;
 
 }  // namespace
 
@@ -47,13 +59,20 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     return reader.Seek(at);
   };
 
+  std::string buffer;
+  auto flush = [&] {
+    std::fwrite(buffer.data(), 1, buffer.size(), out);
+    buffer.clear();
+    // A full disk ends the pass: nothing after it could be written.
+    return std::ferror(out) == 0;
+  };
+
   exits::LinePiece piece;
-  // A full disk ends the pass: nothing after it could be written.
-  while (ok && !std::ferror(out)) {
+  while (ok) {
     if (!reader.Next(&piece)) {
       if (reader.failed()) ok = false;
       block.end = reader.position();
-      ok = WriteBlock(reader, out, block, state, lead) && ok;
+      ok = WriteBlock(reader, &buffer, block, state, lead) && ok;
       break;
     }
     if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
@@ -73,7 +92,7 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
           text[3] == ' ')
         endsBlock = true;
       if (IsTagLine(text)) {
-        std::string name = TagLineName(text);
+        TagName name = TagLineName(text);
         std::optional<std::string> synonym;
         if (name.starts_with("ISCHSYN")) synonym = SynonymName(text);
         if (synonym && state.synonymState != 0 && *synonym == state.synonymName) {
@@ -103,7 +122,8 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
 
     progress.ReportDone(piece.offset);
     std::uint64_t next = block.end;
-    ok = WriteBlock(reader, out, block, state, lead);
+    ok = WriteBlock(reader, &buffer, block, state, lead);
+    if (buffer.size() >= kFlushSize) ok = flush() && ok;
     state.synonymState = 0;
     if (endingSynonym) {
       state.synonymState = 1;
@@ -111,8 +131,9 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     }
     ok = ok && startBlock(next);
   }
+  ok = flush() && ok;
   progress.End();
-  return ok && !std::ferror(out);
+  return ok;
 }
 
 platform::FileStatus PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
