@@ -10,10 +10,15 @@ namespace {
 
 using platform::StartsWithNoCase;
 
+// A start tag is this, the segment number and a period.
+std::string_view StartTagPrefix(int kind) {
+  return kind == kTranslatable ? ":qff n=" : ":qfn n=";
+}
+
 // Writes ":qff n=<number>." or ":qfn n=<number>." into `tag`; its length.
 // Formatted by hand: an exit writes one for every few words of a file.
 std::size_t FormatStartTag(int kind, std::uint32_t number, char (&tag)[32]) {
-  std::memcpy(tag, kind == kTranslatable ? ":qff n=" : ":qfn n=", 7);
+  std::memcpy(tag, StartTagPrefix(kind).data(), 7);
   char* end = std::to_chars(tag + 7, tag + sizeof tag - 1, number).ptr;
   *end++ = '.';
   return static_cast<std::size_t>(end - tag);
@@ -101,6 +106,33 @@ void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* coun
   ++*counter;
   char tag[32];
   out->append(tag, FormatStartTag(kind, *counter, tag));
+  *openKind = kind;
+}
+
+void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
+                  SegmentNumberText* held) {
+  EndSegment(out, openKind);
+  ++*counter;
+  if (held->size != 0 && held->number + 1 == *counter) {
+    // Count up the digits held; a carry out of the first digit adds one.
+    int at = held->size - 1;
+    while (at >= 0 && held->digits[at] == '9') held->digits[at--] = '0';
+    if (at >= 0) {
+      ++held->digits[at];
+    } else {
+      held->size = 0;
+    }
+  } else {
+    held->size = 0;
+  }
+  if (held->size == 0) {
+    char* end = std::to_chars(held->digits, held->digits + sizeof held->digits, *counter).ptr;
+    held->size = static_cast<std::uint8_t>(end - held->digits);
+  }
+  held->number = *counter;
+  out->append(StartTagPrefix(kind));
+  out->append(held->digits, held->size);
+  out->push_back('.');
   *openKind = kind;
 }
 

@@ -82,7 +82,7 @@ class Importer {
  private:
   // Output goes through a buffer of its own: the pieces between tags are
   // small, and stdio would lock for each of them.
-  void Start(int kind) { exits::StartSegment(&buffer_, kind, &openKind_, counter_); }
+  void Start(int kind) { exits::StartSegment(&buffer_, kind, &openKind_, counter_, &number_); }
   void Write(std::string_view text) {
     buffer_.append(text);
     if (buffer_.size() >= kFlushSize) Flush();
@@ -365,6 +365,7 @@ class Importer {
   std::string buffer_;
   bool failed_ = false;
   std::uint32_t* counter_;
+  exits::SegmentNumberText number_;
   int openKind_ = exits::kNoSegment;
   // Bytes at which a rule of the text scan may apply, without and with the
   // quote character, without and with whitespace.
