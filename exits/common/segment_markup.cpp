@@ -111,7 +111,13 @@ void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* coun
 
 void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
                   SegmentNumberText* held) {
-  EndSegment(out, openKind);
+  // The end tag, the start tag and its number go out in one piece.
+  char tags[32];
+  std::size_t size = 0;
+  if (*openKind != kNoSegment) {
+    std::memcpy(tags, EndTag(*openKind).data(), 6);
+    size = 6;
+  }
   ++*counter;
   if (held->size != 0 && held->number + 1 == *counter) {
     // Count up the digits held; a carry out of the first digit adds one.
@@ -130,9 +136,11 @@ void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* coun
     held->size = static_cast<std::uint8_t>(end - held->digits);
   }
   held->number = *counter;
-  out->append(StartTagPrefix(kind));
-  out->append(held->digits, held->size);
-  out->push_back('.');
+  std::memcpy(tags + size, StartTagPrefix(kind).data(), 7);
+  std::memcpy(tags + size + 7, held->digits, held->size);
+  size += 7 + held->size;
+  tags[size++] = '.';
+  out->append(tags, size);
   *openKind = kind;
 }
 

@@ -7,6 +7,7 @@
 #include "xpg4_escape.h"
 #include "xpg4_text.h"
 #include "zev/exits/line_reader.h"
+#include "zev/exits/pass_output.h"
 #include "zev/exits/segment_markup.h"
 
 namespace zev::msgcat {
@@ -42,7 +43,8 @@ class Exporter {
     std::string current, next;
     if (!reader_.Next(&current)) return;
     int kind = kNotTranslatable;
-    while (!failed_ && reader_.Next(&next)) {
+    // A full disk ends the pass: nothing after it could be written.
+    while (!out_.failed() && reader_.Next(&next)) {
       EscapeLine(&current, &context_);
       kind = KindAtLineEnd(current, kind);
       if (kind == kTranslatable && Continues(next)) AppendContinuation(&current);
@@ -51,22 +53,11 @@ class Exporter {
     }
     EscapeLine(&current, &context_);
     Write(current);
-    Flush();
+    out_.Flush();
   }
 
  private:
-  // Lines go out through a buffer of their own: stdio would lock for each.
-  void Write(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= kFlushSize) Flush();
-  }
-  void Flush() {
-    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-    buffer_.clear();
-    // A full disk ends the pass: nothing after it could be written.
-    failed_ = std::ferror(out_) != 0;
-  }
-  static constexpr std::size_t kFlushSize = 64 * 1024;
+  void Write(std::string_view text) { out_.Write(text); }
 
   // Whether the translatable text at the end of the current line goes on in
   // the same message on the next line.
@@ -127,9 +118,7 @@ class Exporter {
   }
 
   exits::LineReader reader_;
-  std::FILE* out_;
-  std::string buffer_;
-  bool failed_ = false;
+  exits::PassOutput out_;
   EscapeContext context_;
 };
 

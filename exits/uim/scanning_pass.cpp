@@ -8,6 +8,7 @@
 #include "synonym_merge.h"
 #include "uim_text.h"
 #include "zev/exits/file_pass.h"
+#include "zev/exits/pass_output.h"
 #include "zev/exits/progress.h"
 
 namespace zev::uim {
@@ -37,9 +38,6 @@ bool IsInlineEndTag(std::string_view name) {
   return BeginsWithOneOf(name, kEnds);
 }
 
-// Output waits in a buffer and goes out in large pieces.
-constexpr std::size_t kFlushSize = 64 * 1024;
-
 }  // namespace
 
 bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
@@ -59,20 +57,13 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     return reader.Seek(at);
   };
 
-  std::string buffer;
-  auto flush = [&] {
-    std::fwrite(buffer.data(), 1, buffer.size(), out);
-    buffer.clear();
-    // A full disk ends the pass: nothing after it could be written.
-    return std::ferror(out) == 0;
-  };
-
+  exits::PassOutput output(out);
   exits::LinePiece piece;
   while (ok) {
     if (!reader.Next(&piece)) {
       if (reader.failed()) ok = false;
       block.end = reader.position();
-      ok = WriteBlock(reader, &buffer, block, state, lead) && ok;
+      ok = WriteBlock(reader, output.pending(), block, state, lead) && ok;
       break;
     }
     if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
@@ -122,8 +113,10 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
 
     progress.ReportDone(piece.offset);
     std::uint64_t next = block.end;
-    ok = WriteBlock(reader, &buffer, block, state, lead);
-    if (buffer.size() >= kFlushSize) ok = flush() && ok;
+    ok = WriteBlock(reader, output.pending(), block, state, lead);
+    output.FlushIfFull();
+    // A full disk ends the pass: nothing after it could be written.
+    ok = ok && !output.failed();
     state.synonymState = 0;
     if (endingSynonym) {
       state.synonymState = 1;
@@ -131,8 +124,9 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     }
     ok = ok && startBlock(next);
   }
-  ok = flush() && ok;
+  output.Flush();
   progress.End();
+  ok = ok && !output.failed();
   return ok;
 }
 

@@ -13,7 +13,6 @@
 #include "test_support.h"
 #include "zev/exits/code_page_conversion.h"
 #include "zev/exits/exit_contract.h"
-#include "zev/host/folder_layout.h"
 #include "zev/platform/file_ops.h"
 
 using namespace zev::test;
@@ -100,14 +99,9 @@ constexpr int kFailedWithAPath = 2;  // result 0, yet a path in outputPath
 class FullDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* dir : {"SOURCE", "TARGET", "SSOURCE", "STARGET", "PROPERTY"})
-      zev::platform::MakeDirectories(folder_ + "/" + dir);
+    ASSERT_TRUE(MakeTestFolder(folder_));
     zev::platform::MakeDirectories(root_ / "bin");
     zev::platform::MakeDirectories(temporary_);
-    zev::host::Properties languages;
-    languages.sourceLanguage = "English(U.S.)";
-    languages.targetLanguage = "German(national)";
-    ASSERT_TRUE(zev::host::WriteFolderProperties(folder_, languages));
     Control(
         "; UIM VOR-037 VOR-437 VOR-819 English(U.S.)\n"
         "; UIM VOR-273 VOR-850 VOR-1252 German(national)\n");

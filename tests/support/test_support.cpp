@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "zev/host/folder_layout.h"
 #include "zev/platform/code_page.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
@@ -160,6 +161,16 @@ bool TakeText(const std::string& data, std::size_t* at, std::string* text) {
 }
 
 }  // namespace
+
+bool MakeTestFolder(const std::string& folderPath, const std::string& sourceLanguage,
+                    const std::string& targetLanguage) {
+  for (const char* dir : {"SOURCE", "TARGET", "SSOURCE", "STARGET", "PROPERTY"})
+    if (!platform::MakeDirectories(folderPath + "/" + dir)) return false;
+  host::Properties languages;
+  languages.sourceLanguage = sourceLanguage;
+  languages.targetLanguage = targetLanguage;
+  return host::WriteFolderProperties(folderPath, languages);
+}
 
 FullDiskRun RunAsIfOnAFullDisk(std::uint64_t limitBytes, const std::function<int()>& body) {
   FullDiskRun run;

@@ -106,6 +106,13 @@ class DescriptorExhauster {
   std::uint64_t savedLimit_ = 0;
 };
 
+// A host folder at `folderPath` ("<dir>/NAME.F00") with its five
+// directories and the folder's source and target languages. False when it
+// could not be made.
+bool MakeTestFolder(const std::string& folderPath,
+                    const std::string& sourceLanguage = "English(U.S.)",
+                    const std::string& targetLanguage = "German(national)");
+
 // What a body run as if on a full disk gave back: its result, and the boxes
 // it showed (title and text).
 struct FullDiskRun {

@@ -6,7 +6,6 @@
 
 #include "test_support.h"
 #include "uim_test_support.h"
-#include "zev/host/folder_layout.h"
 #include "zev/platform/file_ops.h"
 
 using zev::test::BoxRecorder;
@@ -24,14 +23,9 @@ namespace {
 class UimEntryPoints : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* dir : {"SOURCE", "TARGET", "SSOURCE", "STARGET", "PROPERTY"})
-      zev::platform::MakeDirectories(folder_ + "/" + dir);
+    ASSERT_TRUE(zev::test::MakeTestFolder(folder_));
     zev::platform::MakeDirectories(root_ / "bin");
     zev::platform::MakeDirectories(root_ / "tmp");
-    zev::host::Properties languages;
-    languages.sourceLanguage = "English(U.S.)";
-    languages.targetLanguage = "German(national)";
-    ASSERT_TRUE(zev::host::WriteFolderProperties(folder_, languages));
     // English documents in code page 437 on the workbench and ISO 8859-1 in
     // files; German ones in 850 and 1252.
     Control(
