@@ -94,39 +94,35 @@ int main(int argc, char** argv) {
   }
 
   const int runs = 15;
-  Times platformCopy, plainCopy, gencat, import, exportTimes;
+  Times platformCopy, plainCopy, gencat, importTimes, exportTimes;
   bool ok = true;
   for (int run = 0; run < runs; ++run) {
-    platformCopy.Keep(
-        zev::bench::Time([&] { ok = zev::platform::CopyFile(source, copied) && ok; }));
-    plainCopy.Keep(zev::bench::Time([&] { ok = zev::bench::PlainCopy(source, copied) && ok; }));
-    import.Keep(zev::bench::Time([&] { ok = parse(source.c_str(), segmented.c_str(), nullptr) && ok;
-  }));
-  exportTimes.Keep(
-      zev::bench::Time([&] { ok = exportFile(target.c_str(), exported.c_str()) && ok; }));
-}
-// gencat's time grows much faster than the catalogue: one run is plenty.
-zev::platform::RemoveFile(dir + "/app.cat");
-bool gencatOk = zev::bench::TimeProgram({"gencat", dir + "/app.cat", source}, &gencat);
-Times both{import.wall + exportTimes.wall, import.cpu + exportTimes.cpu};
+    ok = zev::bench::KeepCopyTimes(source, copied, &platformCopy, &plainCopy) && ok;
+    importTimes.Keep(
+        zev::bench::Time([&] { ok = parse(source.c_str(), segmented.c_str(), nullptr) && ok; }));
+    exportTimes.Keep(
+        zev::bench::Time([&] { ok = exportFile(target.c_str(), exported.c_str()) && ok; }));
+  }
+  // gencat's time grows much faster than the catalogue: one run is plenty.
+  zev::platform::RemoveFile(dir + "/app.cat");
+  bool gencatOk = zev::bench::TimeProgram({"gencat", dir + "/app.cat", source}, &gencat);
+  Times both{importTimes.wall + exportTimes.wall, importTimes.cpu + exportTimes.cpu};
 
-std::printf("catalogue: %.1f MB, best of %d runs    wall s    cpu s   MB/s (wall)\n", size, runs);
-auto line = [&](const char* name, const Times& t) {
-  std::printf("%-34s %8.3f %8.3f %8.1f\n", name, t.wall, t.cpu, size / t.wall);
-};
-line("copy as the platform makes it", platformCopy);
-line("plain copy (cp)", plainCopy);
-line("gencat", gencat);
-line("import", import);
-line("export", exportTimes);
-line("import + export", both);
-double goal = both.wall / platformCopy.wall;
-std::printf("ratio to the platform's copy: wall %6.2f x%s\n", goal,
-            goal <= 5 ? "" : "  ABOVE GOAL 5");
-std::printf("ratio to a plain copy:        wall %6.2f x, cpu %6.2f x\n", both.wall / plainCopy.wall,
-            both.cpu / plainCopy.cpu);
-std::printf("ratio to gencat:              wall %6.2f x, cpu %6.2f x%s\n", both.wall / gencat.wall,
-            both.cpu / gencat.cpu, gencatOk ? "" : "  (gencat failed)");
-zev::platform::RemoveTree(dir);
-return ok ? 0 : 1;
+  std::printf("catalogue: %.1f MB, best of %d runs    wall s    cpu s   MB/s (wall)\n", size, runs);
+  auto line = [&](const char* name, const Times& t) { zev::bench::PrintTimes(name, t, size); };
+  line("copy as the platform makes it", platformCopy);
+  line("plain copy (cp)", plainCopy);
+  line("gencat", gencat);
+  line("import", importTimes);
+  line("export", exportTimes);
+  line("import + export", both);
+  double goal = both.wall / platformCopy.wall;
+  std::printf("ratio to the platform's copy: wall %6.2f x%s\n", goal,
+              goal <= 5 ? "" : "  ABOVE GOAL 5");
+  std::printf("ratio to a plain copy:        wall %6.2f x, cpu %6.2f x\n",
+              both.wall / plainCopy.wall, both.cpu / plainCopy.cpu);
+  std::printf("ratio to gencat:              wall %6.2f x, cpu %6.2f x%s\n",
+              both.wall / gencat.wall, both.cpu / gencat.cpu, gencatOk ? "" : "  (gencat failed)");
+  zev::platform::RemoveTree(dir);
+  return ok ? 0 : 1;
 }

@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "zev/platform/file_ops.h"
 
 extern char** environ;
 
@@ -90,6 +93,23 @@ inline bool PlainCopy(const std::string& from, const std::string& to) {
   }
   if (in >= 0) close(in);
   if (out >= 0) ok = close(out) == 0 && ok;
+  return ok;
+}
+
+// A line of a table of times: the name, wall and processor seconds, and
+// megabytes per second by the wall clock.
+inline void PrintTimes(const char* name, const Times& t, double megabytes) {
+  std::printf("%-34s %8.3f %8.3f %8.1f\n", name, t.wall, t.cpu, megabytes / t.wall);
+}
+
+// One run of each baseline of the passes over files, kept when better: a
+// copy as the platform makes it (forced to the disk and renamed into place)
+// and a plain copy. False when either failed.
+inline bool KeepCopyTimes(const std::string& from, const std::string& to, Times* platformCopy,
+                          Times* plainCopy) {
+  bool ok = true;
+  platformCopy->Keep(Time([&] { ok = zev::platform::CopyFile(from, to) && ok; }));
+  plainCopy->Keep(Time([&] { ok = PlainCopy(from, to) && ok; }));
   return ok;
 }
 

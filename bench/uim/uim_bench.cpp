@@ -74,9 +74,7 @@ int main(int argc, char** argv) {
   Times platformCopy, plainCopy, prepare, rewrite;
   bool ok = true;
   for (int run = 0; run < runs; ++run) {
-    platformCopy.Keep(
-        zev::bench::Time([&] { ok = zev::platform::CopyFile(source, scratch) && ok; }));
-    plainCopy.Keep(zev::bench::Time([&] { ok = zev::bench::PlainCopy(source, scratch) && ok; }));
+    ok = zev::bench::KeepCopyTimes(source, scratch, &platformCopy, &plainCopy) && ok;
     prepare.Keep(
         zev::bench::Time([&] { (void)zev::uim::PrepareSourceFile(source, scratch, nullptr); }));
     rewrite.Keep(zev::bench::Time([&] {
@@ -86,9 +84,7 @@ int main(int argc, char** argv) {
     }));
   }
   std::printf("panel group: %.1f MB, best of %d runs  wall s    cpu s   MB/s (wall)\n", size, runs);
-  auto line = [&](const char* name, const Times& t) {
-    std::printf("%-34s %8.3f %8.3f %8.1f\n", name, t.wall, t.cpu, size / t.wall);
-  };
+  auto line = [&](const char* name, const Times& t) { zev::bench::PrintTimes(name, t, size); };
   line("copy as the platform makes it", platformCopy);
   line("plain copy (cp)", plainCopy);
   line("preparation", prepare);
