@@ -200,6 +200,36 @@ TEST_F(Editor, TheModelMovesAndStylesItselfAndHandsTheRestToTheView) {
                                                   "command 10008", "refresh 2", "dispatch"}));
 }
 
+extern "C" int ZevdllHeaderInC(void);
+
+TEST_F(Editor, CallsWithNothingToDoWithoutAWindowSystemAnswerAndHarmNothing) {
+  EXPECT_EQ(ZevdllHeaderInC(), 22);
+  EXPECT_EQ(ZEVBInit(), 0);
+  EXPECT_EQ(ZEVBFuncChangeFocusLine(10), 0);
+  ZEVBUSERSETTINGS* settings = ZEVBGetUserSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->focusLine, 10);
+  EXPECT_EQ(settings->softLineFeeds, 1);
+  EXPECT_STREQ(settings->markerTexts[0], "<>");
+  ASSERT_NE(ZEVBGetColors(), nullptr);
+  EXPECT_EQ(ZEVBGetColors()->rgb[6], 0xFFFFFFu) << "a white background";
+  Read(":qff n=1.a:eqff.");
+  EXPECT_EQ(ZEVBSoftLFInsert(&document_), 0);
+  EXPECT_EQ(ZEVBRefreshScreen(&document_), 0);
+  EXPECT_EQ(ZEVBRefreshScreen(nullptr), ZEV_ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(ZEVBDispClass(nullptr, 0x201, 0, 0), 0);
+  EXPECT_EQ(QDAMInit(), 0);
+  EXPECT_EQ(UtlRegisterZevHelp(nullptr), 0);
+  EXPECT_EQ(ZORSetFontCharacteristics(), 0);
+  EXPECT_NE(RegisterProgressControl(nullptr), 0);
+  for (ZEVWNDPROC handler : {OBJECTMANAGERWP, PROPERTYHANDLERWP, GENERICHANDLERWP, GENERICLISTWP,
+                             GENERICPROCESSWP, DOCUMENTHANDLERWP, ANALYSISHANDLERWP})
+    EXPECT_EQ(handler(nullptr, 1, 2, 3), 0);
+  for (ZEVHANDLERCALLBACK callback : {FolderListHandlerCallBack, FolderHandlerCallBack,
+                                      TagListHandlerCallBack, MemListHandlerCallBack})
+    EXPECT_EQ(callback(nullptr, nullptr, 1, 2, 3), 0);
+}
+
 TEST_F(Editor, HandlerWindowsExistWithoutAWindowSystem) {
   EXPECT_EQ(ZevQueryObjectManager(), nullptr);
   ZEVHWND manager = WinCreateWindow(nullptr, "ZevObjectManager", "ZevObjectManager", 0xCF0000, 0, 0,

@@ -189,5 +189,26 @@ TEST_F(Analysis, ADocumentWithoutAKnownMarkupIsNotSegmented) {
   EXPECT_NE(TAAnalyzeFile(missing.c_str(), nullptr, 0, 0, nullptr), 0);
 }
 
+TEST_F(Analysis, TheUnsegmenterRebuildsADocumentInOneStep) {
+  std::string segmented = folder_ + "/STARGET/doc.txt";
+  WriteFile(segmented, ":qfn n=1.:p.:eqfn.:qff n=2.Text:eqff.:none.\n");
+  std::string target = scratch_ / "rebuilt.txt";
+  WriteFile(target, "old");
+  uint16_t count = 1;
+  EXPECT_EQ(ZEVUnSeg(segmented.c_str(), target.c_str(), nullptr, &count, "WORK.F00"), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(ReadFile(target), ":p.Text\n");
+  count = 1;
+  std::string missing = folder_ + "/STARGET/none";
+  EXPECT_EQ(ZEVUnSeg(missing.c_str(), target.c_str(), nullptr, &count, "WORK.F00"),
+            ZEV_ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(count, 0);
+  std::string nowhere = scratch_ / "no/dir/out.txt";
+  count = 1;
+  EXPECT_EQ(ZEVUnSeg(segmented.c_str(), nowhere.c_str(), nullptr, &count, "WORK.F00"),
+            ZEV_ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(ReadFile(target), ":p.Text\n");
+}
+
 }  // namespace
 }  // namespace zev::test
