@@ -10,6 +10,7 @@
 #include "folder_changes.h"
 #include "zev/exits/entry_guard.h"
 #include "zev/exits/segment_markup.h"
+#include "zev/platform/c_buffer.h"
 #include "zev/platform/text_case.h"
 
 using zev::exits::GuardEntry;
@@ -179,9 +180,7 @@ uint16_t Read(const char* path, ZEVBDOCUMENT* document) {
   document->currentSegment = document->segmentCount > 0 ? 1 : 0;
   document->currentOffset = 0;
   document->markLength = 0;
-  std::size_t n = std::min(std::strlen(path), sizeof document->path - 1);
-  std::memcpy(document->path, path, n);
-  document->path[n] = '\0';
+  platform::CopyToBuffer(path, document->path, sizeof document->path);
   return ZEV_NO_ERROR;
 }
 

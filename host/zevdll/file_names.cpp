@@ -12,6 +12,7 @@
 #include "host_messages.h"
 #include "zev/exits/entry_guard.h"
 #include "zev/host/folder_layout.h"
+#include "zev/platform/c_buffer.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
 
@@ -144,9 +145,7 @@ extern "C" uint16_t UtlFindFirstLong(const char* pattern, uint16_t attributes, Z
     if (!PackFileStatus(st, &found->status))
       return Report(Outcome::Failed(ZEV_ERROR_FILE_TOO_LARGE, path + " is larger than 4 GB"),
                     report, kMessageCannotFindFiles, {pattern});
-    std::size_t n = std::min(name.size(), sizeof found->name - 1);
-    std::memcpy(found->name, name.data(), n);
-    found->name[n] = '\0';
+    zev::platform::CopyToBuffer(name, found->name, sizeof found->name);
     return ZEV_NO_ERROR;
   });
 }

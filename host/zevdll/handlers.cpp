@@ -12,6 +12,7 @@
 #include "lifecycle.h"
 #include "receivers.h"
 #include "zev/exits/entry_guard.h"
+#include "zev/platform/c_buffer.h"
 #include "zev/platform/library.h"
 #include "zev/platform/text_case.h"
 #include "zev/zevdll.h"
@@ -144,11 +145,7 @@ extern "C" uint16_t DosLoadModule(char* failedName, uint32_t failedSize, const c
   return GuardEntry<uint16_t>(ZEV_ERROR_NOT_ENOUGH_MEMORY, [&]() -> uint16_t {
     auto library = std::make_unique<zev::platform::Library>(zev::platform::Library::Load(name));
     if (!*library) {
-      if (failedName != nullptr && failedSize > 0) {
-        std::size_t n = std::min<std::size_t>(std::strlen(name), failedSize - 1);
-        std::memcpy(failedName, name, n);
-        failedName[n] = '\0';
-      }
+      zev::platform::CopyToBuffer(name, failedName, failedSize);
       return ZEV_ERROR_FILE_NOT_FOUND;
     }
     Registry& r = TheRegistry();

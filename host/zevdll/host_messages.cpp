@@ -115,8 +115,17 @@ const char* KindTitle(std::uint16_t kind) {
   }
 }
 
+// The icon of a style, or without one in the style that of the kind.
 BoxIcon IconOf(std::uint16_t style, std::uint16_t kind) {
-  switch (style & 0xF0) {
+  std::uint16_t icon = style & 0xF0;
+  if (icon == 0) {
+    icon = kind == ZEV_KIND_ERROR         ? ZEV_STYLE_ICON_ERROR
+           : kind == ZEV_KIND_WARNING     ? ZEV_STYLE_ICON_WARNING
+           : kind == ZEV_KIND_QUESTION    ? ZEV_STYLE_ICON_QUESTION
+           : kind == ZEV_KIND_INFORMATION ? ZEV_STYLE_ICON_INFORMATION
+                                          : 0;
+  }
+  switch (icon) {
     case ZEV_STYLE_ICON_ERROR:
       return BoxIcon::Error;
     case ZEV_STYLE_ICON_QUESTION:
@@ -124,18 +133,6 @@ BoxIcon IconOf(std::uint16_t style, std::uint16_t kind) {
     case ZEV_STYLE_ICON_WARNING:
       return BoxIcon::Warning;
     case ZEV_STYLE_ICON_INFORMATION:
-      return BoxIcon::Information;
-    default:
-      break;
-  }
-  switch (kind) {
-    case ZEV_KIND_ERROR:
-      return BoxIcon::Error;
-    case ZEV_KIND_WARNING:
-      return BoxIcon::Warning;
-    case ZEV_KIND_QUESTION:
-      return BoxIcon::Question;
-    case ZEV_KIND_INFORMATION:
       return BoxIcon::Information;
     default:
       return BoxIcon::None;

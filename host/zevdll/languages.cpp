@@ -10,6 +10,7 @@
 #include "languages.h"
 #include "lifecycle.h"
 #include "zev/exits/entry_guard.h"
+#include "zev/platform/c_buffer.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/text_case.h"
 #include "zev/workbench/language_codes.h"
@@ -25,13 +26,6 @@ std::string KnownCode(const char* language) {
   std::string code = workbench::LanguageCode(language);
   if (code == "und" || code.rfind("x-", 0) == 0) return {};
   return code;
-}
-
-void CopyOut(const std::string& text, char* buffer, std::size_t size) {
-  if (buffer == nullptr) return;
-  std::size_t n = std::min(text.size(), size - 1);
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
 }
 
 struct LanguageIds {
@@ -69,8 +63,8 @@ extern "C" int32_t UtlGetLangProp(const char* language, ZEVLANGPROP* properties)
     if (code.empty()) return 0;
     if (properties != nullptr) {
       *properties = ZEVLANGPROP{};
-      CopyOut(language, properties->name, sizeof properties->name);
-      CopyOut(code, properties->code, sizeof properties->code);
+      zev::platform::CopyToBuffer(language, properties->name, sizeof properties->name);
+      zev::platform::CopyToBuffer(code, properties->code, sizeof properties->code);
     }
     return 1;
   });
@@ -83,9 +77,9 @@ extern "C" int32_t UtlQuerySysLangFile(const char* language, char* messageFile,
     // The language the message file is in names the other two.
     std::string name = zev::platform::FileNameOf(file);
     std::string primary = name.substr(4, name.size() - 8);  // "zev-" ... ".msg"
-    CopyOut(file, messageFile, ZEV_MAX_PATH);
-    CopyOut("zevres-" + primary, resourceLibrary, ZEV_MAX_PATH);
-    CopyOut("zevhelp-" + primary, helpName, ZEV_MAX_PATH);
+    zev::platform::CopyToBuffer(file, messageFile, ZEV_MAX_PATH);
+    zev::platform::CopyToBuffer("zevres-" + primary, resourceLibrary, ZEV_MAX_PATH);
+    zev::platform::CopyToBuffer("zevhelp-" + primary, helpName, ZEV_MAX_PATH);
     return zev::platform::FileExists(file) ? 1 : 0;
   });
 }

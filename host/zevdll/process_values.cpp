@@ -13,6 +13,7 @@
 #include "host_messages.h"
 #include "lifecycle.h"
 #include "zev/exits/entry_guard.h"
+#include "zev/platform/c_buffer.h"
 #include "zev/platform/code_page.h"
 
 using zev::exits::GuardEntry;
@@ -189,10 +190,7 @@ extern "C" uint16_t UtlQueryString(uint16_t id, char* buffer, uint16_t size) {
   std::lock_guard<std::mutex> lock(v.mutex);
   return GuardEntry<uint16_t>(ZEV_ERROR_NOT_ENOUGH_MEMORY, [&] {
     v.FillDefaults();
-    const std::string& value = v.strings[id];
-    std::size_t n = std::min<std::size_t>(value.size(), size - 1u);
-    std::memcpy(buffer, value.data(), n);
-    buffer[n] = '\0';
+    zev::platform::CopyToBuffer(v.strings[id], buffer, size);
     return static_cast<uint16_t>(ZEV_NO_ERROR);
   });
 }

@@ -12,6 +12,7 @@
 #include "lifecycle.h"
 #include "object_names.h"
 #include "zev/exits/entry_guard.h"
+#include "zev/platform/c_buffer.h"
 #include "zev/platform/file_ops.h"
 
 using zev::exits::GuardEntry;
@@ -50,9 +51,7 @@ std::string Field(const char* field, std::size_t size) {
 
 template <std::size_t N>
 void SetField(char (&field)[N], const std::string& value) {
-  std::size_t n = std::min(value.size(), N - 1);
-  std::memcpy(field, value.data(), n);
-  field[n] = '\0';
+  platform::CopyToBuffer(value, field, N);
 }
 
 bool ParseObject(const char* object, uint16_t propClass, ObjectName* name) {
@@ -189,10 +188,7 @@ namespace {
 
 template <std::size_t N>
 void CopyValue(const std::string& value, char* buffer) {
-  if (buffer == nullptr) return;
-  std::size_t n = std::min(value.size(), N - 1);
-  std::memcpy(buffer, value.data(), n);
-  buffer[n] = '\0';
+  platform::CopyToBuffer(value, buffer, N);
 }
 
 uint16_t QueryInfo(const char* document, char* markup, char* sourceLanguage, char* targetLanguage,

@@ -13,6 +13,7 @@
 #include "allocation.h"
 #include "host_messages.h"
 #include "zev/exits/entry_guard.h"
+#include "zev/platform/c_buffer.h"
 #include "zev/platform/text_case.h"
 #include "zev/workbench/markup_tokens.h"
 
@@ -74,8 +75,7 @@ Outcome Load(const std::string& name, std::unique_ptr<LoadedTable>* loaded) {
   for (const workbench::LineRule& rule : m.lines)
     table->tags.push_back({rule.prefix.c_str(), 0, 0});
   ZEVTAGTABLE& face = table->face;
-  std::size_t n = std::min(name.size(), sizeof face.name - 1);
-  std::memcpy(face.name, name.data(), n);
+  platform::CopyToBuffer(name, face.name, sizeof face.name);
   face.tagCount = static_cast<uint16_t>(table->tags.size());
   face.firstAttribute = face.tagCount;
   face.tags = table->tags.data();

@@ -670,7 +670,7 @@ typedef struct ZEVRECEIVERS {
   intptr_t (*keyMessage)(void* context, ZEVHWND window, uint32_t message, uintptr_t first,
                          intptr_t second, ZEVBDOCUMENT* document);
   /* WinCreateWindow of a class that is not the host's */
-  ZEVHWND (*createWindow)
+  ZEVHWND(*createWindow)
   (void* context, ZEVHWND parent, const char* className, const char* title, uint32_t style,
    ZEVHWND owner, uint32_t id, const void* createData);
   /* the character cell of the view */
