@@ -138,8 +138,7 @@ TEST_F(Properties, LongNamesGetStableShortNames) {
   FolLongToShortDocName("Installation guide.html", first);
   FolLongToShortDocName("Installation notes.html", second);
   EXPECT_STRNE(first, second);
-  EXPECT_EQ(std::string(first).substr(0, 5), "INST~");
-  EXPECT_EQ(std::string(first).substr(8), ".HTM");
+  EXPECT_STREQ(first, "INST~S2E.HTM");
 }
 
 }  // namespace
