@@ -1,9 +1,8 @@
 // UtlOpen and friends over POSIX descriptors. Handles are numbers of our own
 // (never 0, not reused while open), so that a stale handle is refused rather
 // than reaching someone else's file. Sharing modes become advisory locks
-// (flock: per open file, so that two handles conflict even in one process).
+// between programs (file_locks.h).
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include "file_locks.h"
 #include "file_status.h"
 #include "folder_changes.h"
 #include "host_messages.h"
@@ -26,6 +26,7 @@ namespace {
 struct OpenFile {
   int fd = -1;
   std::string path;
+  FileKey share{};  // the program's lock this handle joined, if any
 };
 
 struct FileTable {
@@ -66,8 +67,6 @@ Outcome InvalidHandle() {
   return Outcome::Failed(ZEV_ERROR_INVALID_HANDLE, "the file handle is not open");
 }
 
-enum class Share { None, Readers, Exclusive };
-
 struct OpenRequest {
   int accessFlags = O_RDONLY;
   bool writes = false;
@@ -100,21 +99,9 @@ bool DecodeOpen(std::uint16_t openFlag, std::uint16_t mode, OpenRequest* r) {
   return true;
 }
 
-Outcome Lock(int fd, Share share) {
-  if (share == Share::None) return Outcome::Ok();
-  int how = (share == Share::Readers ? LOCK_SH : LOCK_EX) | LOCK_NB;
-  while (flock(fd, how) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK)
-      return Outcome::Failed(ZEV_ERROR_SHARING_VIOLATION, "it is in use by another program");
-    return Outcome::FromErrno(errno);
-  }
-  return Outcome::Ok();
-}
-
 // Opens a file as the request says; *action tells what happened to it.
 Outcome OpenAsRequested(const std::string& path, const OpenRequest& r, std::uint32_t size,
-                        std::uint16_t attributes, int* fd, std::uint16_t* action) {
+                        std::uint16_t attributes, int* fd, FileKey* share, std::uint16_t* action) {
   struct stat st {};
   bool exists = stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode))
@@ -139,10 +126,12 @@ Outcome OpenAsRequested(const std::string& path, const OpenRequest& r, std::uint
   if (!opened.ok()) return opened;
   // Nothing is cut or sized before the lock is held: a file that someone
   // else keeps stays as it is.
-  Outcome locked = Lock(*fd, r.share);
+  Outcome locked = AcquireShare(*fd, r.share, share);
   if (locked.ok() && (replace || (create && size > 0)) &&
-      ftruncate(*fd, replace ? 0 : static_cast<off_t>(size)) != 0)
+      ftruncate(*fd, replace ? 0 : static_cast<off_t>(size)) != 0) {
     locked = Outcome::FromErrno(errno);
+    ReleaseShare(*share);
+  }
   if (!locked.ok()) {
     close(*fd);
     if (create) unlink(path.c_str());
@@ -163,10 +152,11 @@ std::uint16_t Open(const char* path, ZEVHFILE* handle, std::uint16_t* action, st
                   report, kMessageCannotOpen, {path});
   }
   int fd = -1;
+  FileKey share{};
   std::uint16_t done = 0;
-  Outcome opened = OpenAsRequested(path, request, size, attributes, &fd, &done);
+  Outcome opened = OpenAsRequested(path, request, size, attributes, &fd, &share, &done);
   if (!opened.ok()) return Report(opened, report, kMessageCannotOpen, {path});
-  *handle = Files().Add(OpenFile{fd, path});
+  *handle = Files().Add(OpenFile{fd, path, share});
   if (action != nullptr) *action = done;
   return ZEV_NO_ERROR;
 }
@@ -178,6 +168,7 @@ void CloseAllFiles() {
   std::lock_guard<std::mutex> lock(table.mutex);
   for (auto& [handle, file] : table.files) close(file.fd);
   table.files.clear();
+  ReleaseAllShares();
 }
 
 }  // namespace zev::zevdll
@@ -278,6 +269,7 @@ extern "C" uint16_t UtlClose(ZEVHFILE handle, uint16_t report) {
     OpenFile file;
     if (!Files().Take(handle, &file))
       return Report(InvalidHandle(), report, kMessageCannotWrite, {""});
+    ReleaseShare(file.share);
     if (close(file.fd) != 0)
       return Report(Outcome::FromErrno(errno), report, kMessageCannotWrite, {file.path});
     return ZEV_NO_ERROR;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "file_locks.h"
 #include "zev/platform/file_ops.h"
 #include "zev/workbench/folder_transaction.h"
 
@@ -51,6 +52,7 @@ Outcome WriteAll(int fd, std::string_view content) {
 
 Outcome ReplaceFileContent(const std::string& path, std::string_view content) {
   if (Outcome where = NeedDirectoryOf(path); !where.ok()) return where;
+  if (Outcome free = NotInUseElsewhere(path); !free.ok()) return free;
   errno = 0;
   std::optional<platform::ReplacementFile> out = platform::ReplacementFile::For(path);
   if (!out) return LastError();
@@ -65,6 +67,8 @@ Outcome ReplaceFileContent(const std::string& path, std::string_view content) {
 }
 
 Outcome ChangeFilesTogether(const std::vector<FileChange>& changes) {
+  for (const FileChange& change : changes)
+    if (Outcome free = NotInUseElsewhere(change.path); !free.ok()) return free;
   workbench::FolderTransaction transaction;
   std::string error;
   for (const FileChange& change : changes) {
@@ -80,6 +84,7 @@ Outcome CopyFileOver(const std::string& from, const std::string& to) {
   if (!platform::FileExists(from))
     return Outcome::Failed(ZEV_ERROR_FILE_NOT_FOUND, from + " is no file");
   if (Outcome where = NeedDirectoryOf(to); !where.ok()) return where;
+  if (Outcome free = NotInUseElsewhere(to); !free.ok()) return free;
   errno = 0;
   if (!platform::CopyFile(from, to)) return LastError();
   return Outcome::Ok();
@@ -89,6 +94,7 @@ Outcome MoveFile(const std::string& from, const std::string& to) {
   struct stat st {};
   if (lstat(from.c_str(), &st) != 0) return LastError();
   if (Outcome where = NeedDirectoryOf(to); !where.ok()) return where;
+  if (Outcome free = NotInUseElsewhere(from); !free.ok()) return free;
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
     return Outcome::Ok();
   if (errno == EEXIST) return Outcome::Failed(ZEV_ERROR_FILE_EXISTS, to + " exists already");
@@ -111,6 +117,7 @@ Outcome MoveFile(const std::string& from, const std::string& to) {
 Outcome DeleteFile(const std::string& path) {
   if (platform::DirectoryExists(path))
     return Outcome::Failed(ZEV_ERROR_ACCESS_DENIED, path + " is a directory");
+  if (Outcome free = NotInUseElsewhere(path); !free.ok()) return free;
   if (unlink(path.c_str()) != 0) return LastError();
   return Outcome::Ok();
 }

@@ -2,10 +2,14 @@
 // sharing, the packed status records, whole-file services and path parts.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <vector>
 
 #include "zev/platform/file_ops.h"
 #include "zevdll_fixture.h"
@@ -108,38 +112,84 @@ TEST_F(Files, ReadWriteSeekAndCloseWorkThroughHandles) {
   EXPECT_EQ(UtlWrite(0, "x", 1, &done, ZEV_NO_REPORT), ZEV_ERROR_INVALID_HANDLE);
 }
 
-TEST_F(Files, ExclusiveModesRefuseASecondHandleUntilTheFirstCloses) {
-  std::string path = Path("locked.txt");
+// What another program gets, asked in a child process: each call's code.
+std::vector<int> InAnotherProgram(const std::vector<std::function<uint16_t()>>& calls) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    // A fresh program: nothing of the parent's open files and locks.
+    UtlTerminateUtils();
+    for (const auto& call : calls) {
+      int code = call();
+      if (write(pipeFds[1], &code, sizeof code) != sizeof code) _exit(1);
+    }
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  std::vector<int> codes;
+  int code = 0;
+  while (read(pipeFds[0], &code, sizeof code) == sizeof code) codes.push_back(code);
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return codes;
+}
+
+uint16_t OpenClose(const std::string& path, uint16_t openFlag, uint16_t mode) {
+  ZEVHFILE handle = 0;
+  uint16_t action = 0;
+  uint16_t code = UtlOpen(path.c_str(), &handle, &action, 0, 0, openFlag, mode, 0, ZEV_NO_REPORT);
+  if (code == 0) UtlClose(handle, ZEV_NO_REPORT);
+  return code;
+}
+
+TEST_F(Files, ExclusiveModesKeepAFileFromOtherProgramsUntilItCloses) {
+  std::string path = Path("locked.txt"), other = Path("other.txt");
   WriteFile(path, "kept");
+  WriteFile(other, "other");
   ZEVHFILE first = 0, second = 0;
   uint16_t action = 0;
   // The analysis library's lock: open or create, read mode.
   ASSERT_EQ(UtlOpen(path.c_str(), &first, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_OPEN_OR_CREATE,
                     ZEV_MODE_READ, 0, ZEV_NO_REPORT),
             0);
-  EXPECT_EQ(UtlOpen(path.c_str(), &second, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_OPEN_EXISTING,
-                    ZEV_MODE_READ, 0, ZEV_NO_REPORT),
-            ZEV_ERROR_SHARING_VIOLATION);
-  // Replacing a file that someone holds leaves it whole.
-  EXPECT_EQ(UtlOpen(path.c_str(), &second, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_CREATE_OR_REPLACE,
-                    ZEV_MODE_WRITE, 0, ZEV_NO_REPORT),
-            ZEV_ERROR_SHARING_VIOLATION);
-  EXPECT_EQ(ReadFile(path), "kept");
-  // Openers that let everybody in are not refused.
-  ASSERT_EQ(UtlOpen(path.c_str(), &second, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_OPEN_EXISTING,
-                    ZEV_SHARE_DENY_NONE, 0, ZEV_NO_REPORT),
+  std::vector<int> refused = InAnotherProgram({
+      [&] { return OpenClose(path, ZEV_OPEN_EXISTING, ZEV_MODE_READ); },
+      [&] { return OpenClose(path, ZEV_CREATE_OR_REPLACE, ZEV_MODE_WRITE); },
+      [&] { return OpenClose(path, ZEV_OPEN_EXISTING, ZEV_SHARE_DENY_NONE); },
+      [&] { return UtlCopy(other.c_str(), path.c_str(), 1, 0, ZEV_NO_REPORT); },
+      [&] { return UtlDelete(path.c_str(), 0, ZEV_NO_REPORT); },
+      [&] { return UtlMove(path.c_str(), Path("moved.txt").c_str(), 0, ZEV_NO_REPORT); },
+  });
+  EXPECT_EQ(refused, (std::vector<int>{ZEV_ERROR_SHARING_VIOLATION, ZEV_ERROR_SHARING_VIOLATION, 0,
+                                       ZEV_ERROR_SHARING_VIOLATION, ZEV_ERROR_SHARING_VIOLATION,
+                                       ZEV_ERROR_SHARING_VIOLATION}))
+      << "only an opener that lets everybody in gets the file";
+  EXPECT_EQ(ReadFile(path), "kept") << "a file someone holds is never cut";
+
+  // The program that holds the file may open it again.
+  ASSERT_EQ(UtlOpen(path.c_str(), &second, &action, 0, 0, ZEV_OPEN_EXISTING, ZEV_MODE_READ, 0,
+                    ZEV_NO_REPORT),
             0);
-  EXPECT_EQ(UtlClose(second, ZEV_NO_REPORT), 0);
   EXPECT_EQ(UtlClose(first, ZEV_NO_REPORT), 0);
-  ASSERT_EQ(UtlOpen(path.c_str(), &second, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_OPEN_EXISTING,
-                    ZEV_MODE_READ, 0, ZEV_NO_REPORT),
-            0);
+  EXPECT_EQ(InAnotherProgram({[&] { return OpenClose(path, ZEV_OPEN_EXISTING, ZEV_MODE_READ); }}),
+            std::vector<int>{ZEV_ERROR_SHARING_VIOLATION})
+      << "the lock lasts while any of its handles is open";
   EXPECT_EQ(UtlClose(second, ZEV_NO_REPORT), 0);
-  // Readers that let readers in share the file.
-  uint16_t shared = ZEV_SHARE_DENY_WRITE;
-  ASSERT_EQ(UtlOpen(path.c_str(), &first, &action, 0, 0, ZEV_OPEN_EXISTING, shared, 0, 0), 0);
-  ASSERT_EQ(UtlOpen(path.c_str(), &second, &action, 0, 0, ZEV_OPEN_EXISTING, shared, 0, 0), 0);
-  EXPECT_EQ(UtlClose(first, 0) + UtlClose(second, 0), 0);
+  EXPECT_EQ(InAnotherProgram({[&] { return OpenClose(path, ZEV_OPEN_EXISTING, ZEV_MODE_READ); }}),
+            std::vector<int>{0});
+
+  // Readers that let readers in share the file with other programs.
+  ASSERT_EQ(UtlOpen(path.c_str(), &first, &action, 0, 0, ZEV_OPEN_EXISTING, ZEV_SHARE_DENY_WRITE, 0,
+                    ZEV_NO_REPORT),
+            0);
+  EXPECT_EQ(
+      InAnotherProgram({[&] { return OpenClose(path, ZEV_OPEN_EXISTING, ZEV_SHARE_DENY_WRITE); },
+                        [&] { return OpenClose(path, ZEV_OPEN_EXISTING, ZEV_MODE_WRITE); }}),
+      (std::vector<int>{0, ZEV_ERROR_SHARING_VIOLATION}));
+  EXPECT_EQ(UtlClose(first, ZEV_NO_REPORT), 0);
 }
 
 TEST_F(Files, AFailedOpenShowsItsReasonWhenAskedTo) {

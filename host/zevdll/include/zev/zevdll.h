@@ -130,8 +130,9 @@ ZEVDLL void UtlDispatch(void);
 /* Modes. Access: bits 0-1 (0 read, 1 write, 2 read and write) or bit 0x0200
  * (read and write). Sharing: 0x0040 lets everybody in; 0x0020 lets readers
  * that share in; 0x0010, 0x0030 and 0 (the modes below) keep the file to this
- * handle. Sharing holds between every handle of every program that opens
- * through this library (advisory locks). */
+ * program. Sharing holds between programs that use this library (advisory
+ * locks): the handles of one program share its lock, and another program can
+ * neither open the file against it nor copy over, move or delete it. */
 #define ZEV_MODE_READ 0x2100
 #define ZEV_MODE_WRITE 0x2300
 #define ZEV_SHARE_DENY_ALL 0x0010
