@@ -242,7 +242,9 @@ extern "C" uint16_t ZEVBAddSeg(ZEVBDOCUMENT* document, const ZEVBSEGMENT* segmen
       NewSegment({segment->text, length}, segment->kind, segment->number, attributes);
   if (copy == nullptr) return ZEV_ERROR_NOT_ENOUGH_MEMORY;
   copy->flags = segment->flags;
-  copy->status = segment->status;
+  // A zero-filled record of a protected kind is a segment not to translate.
+  if (segment->status != ZEVB_STATUS_OPEN || segment->kind == ZEVB_KIND_TRANSLATABLE)
+    copy->status = segment->status;
   document->segments[document->segmentCount++] = copy;
   document->changed |= ZEVB_CHANGED;
   return ZEV_NO_ERROR;

@@ -97,6 +97,7 @@ TEST_F(Editor, SegmentsAreAddedDeletedAndReplacedAndWrittenBack) {
   added.number = 4;
   EXPECT_EQ(ZEVBAddSeg(&document_, &added), 0);
   EXPECT_NE(ZEVBGetSeg(&document_, 3)->text, text) << "the text is copied";
+  EXPECT_EQ(ZEVBGetSeg(&document_, 3)->status, ZEVB_STATUS_PROTECTED);
   EXPECT_EQ(ZEVBDeleteSeg(&document_, 9), ZEV_ERROR_INVALID_PARAMETER);
 
   // A caller may also replace a text in place, as the exits do.

@@ -481,7 +481,8 @@ ZEVDLL ZEVBSEGMENT* ZEVBGetSeg(ZEVBDOCUMENT* document, uint32_t number);
 /* The first visible segment (kinds 1 and 2, not joined away) numbered
  * *number or later; *number becomes its number. Null after the last one. */
 ZEVDLL ZEVBSEGMENT* ZEVBGetVisSeg(ZEVBDOCUMENT* document, uint32_t* number);
-/* Appends a copy of a segment (text and first attribute buffer copied). */
+/* Appends a copy of a segment (text and first attribute buffer copied); a
+ * status of 0 on a kind other than 1 becomes 2. */
 ZEVDLL uint16_t ZEVBAddSeg(ZEVBDOCUMENT* document, const ZEVBSEGMENT* segment);
 /* Additions of this library: removing a segment (the later ones move down by
  * one), replacing a text (marks it changed and drops its display data) and
