@@ -93,7 +93,7 @@ void NominalForms(Paradigm& p, const std::map<std::string, std::string>& v, cons
   Lexical cut;
   for (auto& e : ill) {
     add(e, "C");
-    if (WithoutFinalN(e, cut)) add(cut, "P");
+    if (WithoutFinalN(e, cut)) add(cut, "PL");
   }
   for (auto& w : plw) {
     for (const char* c : local) add(w + L(s, c), "PC");
@@ -106,12 +106,12 @@ void NominalForms(Paradigm& p, const std::map<std::string, std::string>& v, cons
   }
   for (auto& e : plg) {
     add(e, "C");
-    if (WithoutFinalN(e, cut)) add(cut, "P");
+    if (WithoutFinalN(e, cut)) add(cut, "PL");
   }
   for (auto& e : plp) add(e, "PC");
   for (auto& e : pli) {
     add(e, "C");
-    if (WithoutFinalN(e, cut)) add(cut, "P");
+    if (WithoutFinalN(e, cut)) add(cut, "PL");
   }
 }
 
@@ -150,14 +150,16 @@ void VerbalForms(Paradigm& p, const std::map<std::string, std::string>& v, const
   add(pp, "C");
   if (pp.size() >= 2) add(Lexical(pp.begin(), pp.end() - 2), "C");
   for (const char* e : {"tiin", "t{A}isiin", "t{A}k{O}{O}n"}) add(pt + L(s, e), "C");
-  add(pt + L(s, "t{A}v"), "N10");
+  add(pt + L(s, "t{A}v{A0}"), "N10");
+  add(pt + L(s, "t{A}ess{A}"), "PC");
   add(ptc, "N1");
   add(pa, "N47");
   for (const char* e : {"ss{A}", "st{A}", "{A}n", "ll{A}", "tt{A}"})
     add(pres + L(s, "m{A}") + L(s, e), "C");
-  add(pres + L(s, "m"), "N10");
-  add(pres + L(s, "v"), "N10");
-  add(pres + L(s, "mi"), "N38");
+  add(pres + L(s, "m{A0}"), "N10");
+  add(pres + L(s, "v{A0}"), "N10");
+  // The fourth infinitive (lukeminen) keeps the verb as its base form.
+  add(pres + L(s, "mi"), "N38/verb");
   add(pres + L(s, "m{A}t{T0}{O}"), "N34");
 }
 
@@ -209,6 +211,10 @@ Paradigms ParseParadigms(const std::string& text, const SymbolTable& symbols) {
     if (!indented) {
       finish();
       if (w.size() < 2) ps.Fail("a heading needs a kind and a name");
+      if (w[0] == "prefix") {
+        for (std::size_t i = 1; i < w.size(); ++i) out.prefixes.push_back(ps.Lex(w[i]));
+        continue;
+      }
       if (w[0] == "class") {
         kind = Kind::kShared;
         shared_name = w[1];
@@ -269,6 +275,7 @@ std::vector<Word> ParseKotus(const std::string& text) {
   bool header = true;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '#') continue;
     if (header) {
       header = false;
       continue;
@@ -421,8 +428,11 @@ struct Arc {
   int symbol;
   int node;   // -1 when the arc leads to an entry
   int entry;  // -1 when it leads to a node
+  // Empty moves first, so that a form without an ending is found before
+  // the longer readings.
   bool operator<(const Arc& o) const {
-    return std::tie(symbol, entry, node) < std::tie(o.symbol, o.entry, o.node);
+    return std::make_tuple(symbol != kEmptyMove, symbol, entry, node) <
+           std::make_tuple(o.symbol != kEmptyMove, o.symbol, o.entry, o.node);
   }
   bool operator==(const Arc& o) const {
     return symbol == o.symbol && node == o.node && entry == o.entry;
@@ -539,6 +549,10 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
   Graph g;
   std::map<int, int> root_of_class;  // class byte -> trie root
   const int root = g.NewNode();
+  // Words that only start a word: their arcs come right before the start
+  // node's and run on into them, so that class 1 sees both and the
+  // compound link, which starts at the start node, sees only the others.
+  const int start_only = g.NewNode();
   root_of_class[1] = root;
   root_of_class[kFirstClassByte] = root;
   auto class_root = [&](const std::string& name) {
@@ -546,19 +560,35 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
     if (!root_of_class.count(b)) root_of_class[b] = g.NewNode();
     return root_of_class[b];
   };
+  // A form that goes on in another word's paradigm (a participle) names
+  // that paradigm's class symbol: its base form is the participle's.
+  auto form_entry = [&](const Form& f) {
+    if (auto slash = f.next.find("/verb"); slash != std::string::npos)
+      return entry({}, f.next.substr(0, slash));
+    auto sym = symbol_of_paradigm.find(f.next);
+    return sym == symbol_of_paradigm.end() ? entry({}, f.next) : entry({sym->second}, f.next);
+  };
   for (const Paradigm& p : paradigms.inflecting)
-    for (const Form& f : p.forms) g.Insert(class_root(p.name), f.ending, entry({}, f.next));
+    for (const Form& f : p.forms) g.Insert(class_root(p.name), f.ending, form_entry(f));
   for (const std::string& name : paradigms.shared_order)
-    for (const Form& f : paradigms.shared.at(name)) g.Insert(class_root(name), f.ending, entry({}, f.next));
+    for (const Form& f : paradigms.shared.at(name)) g.Insert(class_root(name), f.ending, form_entry(f));
+  for (const Lexical& prefix : paradigms.prefixes) g.Insert(start_only, prefix, entry({}, "COMPOUND"));
 
+  // A word spelled as an irregular form is that form (sen is se, not the
+  // adverb).
+  std::set<std::string> irregular_forms;
+  for (const Irregular& irr : irregular) irregular_forms.insert(irr.forms.begin(), irr.forms.end());
+  const int weight_marker = *symbols.Number("{WM}");
   for (const Word& w : words) {
+    if (irregular_forms.count(w.text)) continue;
     auto p = by_kotus.find(w.kotus);
     Lexical stem;
     if (p == by_kotus.end() || !MakeStem(symbols, *p->second, w, stem)) {
       result.skipped.push_back(w.text);
       continue;
     }
-    g.Insert(root, stem, entry({symbol_of_paradigm[p->second->name]}, p->second->name));
+    if (p->second->forms.empty()) stem.push_back(weight_marker);
+    g.Insert(w.start_only ? start_only : root, stem, entry({symbol_of_paradigm[p->second->name]}, p->second->name));
     ++result.stems;
   }
   const int irregular_symbol = *symbols.Number("{X}");
@@ -599,6 +629,7 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
   };
   std::map<int, int> class_node;
   for (const auto& [b, n] : root_of_class) class_node[b] = visit(n);
+  const int lead_node = g.nodes[start_only].empty() ? -1 : visit(start_only);
 
   // Lay the nodes out, classes first so that the start node comes first.
   std::vector<int> start(minimal.size(), -1);
@@ -611,7 +642,11 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
       if (a.node >= 0) place(a.node);
   };
   for (const auto& [b, n] : class_node) place(n);
-  int arcs = 0;
+  const int lead = lead_node < 0 ? 0 : static_cast<int>(minimal[lead_node].size());
+  if (lead_node >= 0)
+    for (const Arc& a : minimal[lead_node])
+      if (a.node >= 0) place(a.node);
+  int arcs = lead;
   for (int n : order) {
     start[n] = arcs;
     arcs += static_cast<int>(minimal[n].size());
@@ -631,6 +666,14 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
   }
 
   std::string high, low, syms;
+  if (lead_node >= 0) {
+    for (const Arc& a : minimal[lead_node]) {
+      int target = a.node >= 0 ? start[a.node] : arcs + entry_offset[a.entry];
+      high.push_back(static_cast<char>(target >> 8));
+      low.push_back(static_cast<char>(target & 0xFF));
+      syms.push_back(static_cast<char>(a.symbol));
+    }
+  }
   for (int n : order) {
     for (std::size_t i = 0; i < minimal[n].size(); ++i) {
       const Arc& a = minimal[n][i];
@@ -680,7 +723,8 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
   Put16(d, arcs);
   Put16(d, static_cast<int>(continuation.size()));
   d += high + low + syms + continuation;
-  for (int c = 0; c < kClassSlots; ++c) Put16(d, class_node.count(c) ? start[class_node[c]] : 0);
+  for (int c = 0; c < kClassSlots; ++c)
+    Put16(d, c == 1 && lead_node >= 0 ? 0 : class_node.count(c) ? start[class_node[c]] : 0);
   for (int sym = 0; sym < kClassSlots; ++sym)
     d.push_back(static_cast<char>(sym < kLexicalSymbols ? symbols.Properties(sym) : 0));
 

@@ -31,6 +31,7 @@ struct Paradigms {
   std::vector<Paradigm> inflecting;          // nominal, verbal and plain
   std::map<std::string, std::vector<Form>> shared;
   std::vector<std::string> shared_order;
+  std::vector<Lexical> prefixes;  // compound first parts of their own
 };
 
 // Parses paradigms.txt (see its head for the format); throws with the line.
@@ -40,6 +41,7 @@ struct Word {
   std::string text;  // UTF-8, small letters
   int kotus = 0;
   char gradation = 0;  // 'A'..'M' or 0
+  bool start_only = false;  // never the later part of a compound (the letters)
 };
 
 struct Irregular {

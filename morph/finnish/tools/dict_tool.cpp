@@ -2,7 +2,7 @@
 // sources in data/finnish, keeping the most frequent words that fit the
 // dictionary's limits, and reports the coverage.
 //
-// usage: fi_dict_compiler SYMBOLS PARADIGMS KOTUS IRREGULAR FREQUENCY
+// usage: fi_dict_compiler SYMBOLS PARADIGMS KOTUS EXTRA IRREGULAR FREQUENCY
 //                         ABBREVIATIONS RULES_SUMMARY OUT.dic OUT.abr OUT.cpp REPORT
 #include <algorithm>
 #include <fstream>
@@ -54,17 +54,22 @@ std::string SortedAbbreviations(const std::string& text) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc != 12) throw std::runtime_error("usage: see the head of dict_tool.cpp");
+  if (argc != 13) throw std::runtime_error("usage: see the head of dict_tool.cpp");
   SymbolTable symbols = SymbolTable::Load(argv[1]);
   Paradigms paradigms = ParseParadigms(Read(argv[2]), symbols);
   std::vector<Word> words = ParseKotus(Read(argv[3]));
-  std::vector<Irregular> irregular = ParseIrregular(Read(argv[4]));
-  std::vector<Word> ranked = RankWords(symbols, paradigms, words, Read(argv[5]));
+  std::vector<Irregular> irregular = ParseIrregular(Read(argv[5]));
+  std::vector<Word> ranked = RankWords(symbols, paradigms, words, Read(argv[6]));
+  // The extra words (the letters) always go in, first, and only as whole
+  // words or first parts.
+  std::vector<Word> extra = ParseKotus(Read(argv[4]));
+  for (Word& w : extra) w.start_only = true;
+  ranked.insert(ranked.begin(), extra.begin(), extra.end());
   CompileResult r = CompileWithinLimits(symbols, paradigms, ranked, irregular,
-                                        RulesId(Read(argv[7])), CompileLimits{});
-  Write(argv[8], r.dictionary);
-  Write(argv[9], SortedAbbreviations(Read(argv[6])));
-  Write(argv[10], r.lemma_source);
+                                        RulesId(Read(argv[8])), CompileLimits{});
+  Write(argv[9], r.dictionary);
+  Write(argv[10], SortedAbbreviations(Read(argv[7])));
+  Write(argv[11], r.lemma_source);
   std::ostringstream report;
   report << "words in the Kotus list with an inflection class: " << words.size() << "\n"
          << "words kept: " << r.stems << " (" << r.skipped.size()
@@ -72,7 +77,7 @@ int Run(int argc, char** argv) {
          << "arcs: " << r.arcs << " of 40000\n"
          << "continuation data: " << r.continuation_bytes << " of 20000 bytes\n"
          << "classes: " << r.classes << "\n";
-  Write(argv[11], report.str());
+  Write(argv[12], report.str());
   return 0;
 }
 
