@@ -84,6 +84,7 @@ void NominalForms(Paradigm& p, const std::map<std::string, std::string>& v, cons
     for (const char* c : local) add(w + L(s, c), "PC");
     add(w + L(s, "kse"), "P");
     add(w + L(s, "m"), "CMP");
+    add(w + L(s, "sti"), "C");  // adverbs: nopeasti, paikallisesti
   }
   for (auto& e : sgs) {
     add(e + L(s, "n{A}"), "PC");
@@ -211,6 +212,11 @@ Paradigms ParseParadigms(const std::string& text, const SymbolTable& symbols) {
     if (!indented) {
       finish();
       if (w.size() < 2) ps.Fail("a heading needs a kind and a name");
+      if (w[0] == "whole") {
+        for (std::size_t i = 1; i < w.size(); ++i)
+          for (const std::string& k : Split(w[i], ',')) out.start_only_kotus.push_back(std::stoi(k));
+        continue;
+      }
       if (w[0] == "prefix") {
         for (std::size_t i = 1; i < w.size(); ++i) out.prefixes.push_back(ps.Lex(w[i]));
         continue;
@@ -297,6 +303,18 @@ std::vector<Word> ParseKotus(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> ParseKotusCompounds(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    auto f = Split(line, '\t');
+    if (f.size() >= 4 && (f[3].empty() || f[3] == "\r")) out.push_back(f[0]);
+  }
+  return out;
+}
+
 std::vector<Irregular> ParseIrregular(const std::string& text) {
   std::vector<Irregular> out;
   std::istringstream in(text);
@@ -306,6 +324,10 @@ std::vector<Irregular> ParseIrregular(const std::string& text) {
     auto colon = line.find(':');
     if (colon == std::string::npos) throw std::runtime_error("irregular line without a colon: " + line);
     Irregular irr{line.substr(0, colon), {}};
+    if (!irr.lemma.empty() && irr.lemma.back() == '*') {
+      irr.lemma.pop_back();
+      irr.compound_part = true;
+    }
     std::istringstream forms(line.substr(colon + 1));
     for (std::string f; forms >> f;) irr.forms.push_back(f);
     out.push_back(irr);
@@ -505,9 +527,12 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
     if (!p.forms.empty()) class_byte[p.name] = next_byte++;
   }
   for (const std::string& name : paradigms.shared_order) class_byte[name] = next_byte++;
+  // After a prefix any word may follow, a verb too (epäonnistua).
+  class_byte["PREFIXED"] = next_byte++;
   if (next_byte > kEndOfWordClass) throw std::runtime_error("more continuation classes than 58");
   class_byte["END"] = kEndOfWordClass;
   class_byte["COMPOUND"] = kFirstClassByte;
+
   if (!class_byte.count("C")) throw std::runtime_error("the shared class C is missing");
   for (const Paradigm& p : paradigms.inflecting)
     if (p.forms.empty()) class_byte[p.name] = class_byte["C"];
@@ -538,7 +563,7 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
     if (cb == class_byte.end()) throw std::runtime_error("unknown class " + next);
     std::string bytes;
     for (int s : syms) bytes.push_back(static_cast<char>(s));
-    if (next == "COMPOUND") bytes.push_back(static_cast<char>(*symbols.Number("{#}")));
+    if (next == "COMPOUND" || next == "PREFIXED") bytes.push_back(static_cast<char>(*symbols.Number("{#}")));
     bytes.push_back(static_cast<char>(cb->second));
     auto it = entry_index.find(bytes);
     if (it != entry_index.end()) return it->second;
@@ -572,7 +597,7 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
     for (const Form& f : p.forms) g.Insert(class_root(p.name), f.ending, form_entry(f));
   for (const std::string& name : paradigms.shared_order)
     for (const Form& f : paradigms.shared.at(name)) g.Insert(class_root(name), f.ending, form_entry(f));
-  for (const Lexical& prefix : paradigms.prefixes) g.Insert(start_only, prefix, entry({}, "COMPOUND"));
+  for (const Lexical& prefix : paradigms.prefixes) g.Insert(start_only, prefix, entry({}, "PREFIXED"));
 
   // A word spelled as an irregular form is that form (sen is se, not the
   // adverb).
@@ -588,7 +613,9 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
       continue;
     }
     if (p->second->forms.empty()) stem.push_back(weight_marker);
-    g.Insert(w.start_only ? start_only : root, stem, entry({symbol_of_paradigm[p->second->name]}, p->second->name));
+    const bool only_first = w.start_only || std::count(paradigms.start_only_kotus.begin(),
+                                                       paradigms.start_only_kotus.end(), w.kotus);
+    g.Insert(only_first ? start_only : root, stem, entry({symbol_of_paradigm[p->second->name]}, p->second->name));
     ++result.stems;
   }
   const int irregular_symbol = *symbols.Number("{X}");
@@ -598,7 +625,7 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
     Lexical lemma = symbols.Parse(irr.lemma);
     for (const std::string& form : irr.forms) {
       Lexical f = symbols.Parse(form);
-      g.Insert(root, f, entry({irregular_symbol}, "C"));
+      g.Insert(irr.compound_part ? root : start_only, f, entry({irregular_symbol}, "C"));
       std::string key;
       for (int s : f) key.push_back(static_cast<char>(s));
       key.push_back(static_cast<char>(irregular_symbol));
@@ -723,8 +750,11 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
   Put16(d, arcs);
   Put16(d, static_cast<int>(continuation.size()));
   d += high + low + syms + continuation;
-  for (int c = 0; c < kClassSlots; ++c)
-    Put16(d, c == 1 && lead_node >= 0 ? 0 : class_node.count(c) ? start[class_node[c]] : 0);
+  const int full_start = lead_node >= 0 ? 0 : start[class_node[1]];
+  for (int c = 0; c < kClassSlots; ++c) {
+    if (c == 1 || c == class_byte["PREFIXED"]) Put16(d, full_start);
+    else Put16(d, class_node.count(c) ? start[class_node[c]] : 0);
+  }
   for (int sym = 0; sym < kClassSlots; ++sym)
     d.push_back(static_cast<char>(sym < kLexicalSymbols ? symbols.Properties(sym) : 0));
 
@@ -743,7 +773,8 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
 }
 
 std::vector<Word> RankWords(const SymbolTable& symbols, const Paradigms& paradigms,
-                            std::vector<Word> words, const std::string& frequency_text) {
+                            std::vector<Word> words, const std::string& frequency_text,
+                            const std::vector<std::string>& compounds) {
   std::map<int, const Paradigm*> by_kotus;
   for (const Paradigm& p : paradigms.inflecting)
     for (int k : p.kotus) by_kotus[k] = &p;
@@ -775,10 +806,31 @@ std::vector<Word> RankWords(const SymbolTable& symbols, const Paradigms& paradig
       break;
     }
   }
+  // How often a word is the first or the last part of a compound of the
+  // list: the longest word that fits counts.
+  std::map<std::string, std::vector<std::size_t>> by_text;
+  for (std::size_t i = 0; i < words.size(); ++i) by_text[words[i].text].push_back(i);
+  std::vector<long> parts(words.size(), 0);
+  auto credit = [&](const std::string& part) {
+    auto it = by_text.find(part);
+    if (it == by_text.end()) return false;
+    for (std::size_t i : it->second) ++parts[i];
+    return true;
+  };
+  auto boundary = [](const std::string& s, std::size_t i) {
+    return (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+  };
+  for (const std::string& c : compounds) {
+    for (std::size_t j = 1; j + 3 <= c.size(); ++j)
+      if (boundary(c, j) && credit(c.substr(j))) break;
+    for (std::size_t end = c.size() - 1; end >= 3; --end)
+      if (boundary(c, end) && credit(c.substr(0, end))) break;
+  }
   std::vector<std::size_t> order(words.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     if (score[a] != score[b]) return score[a] > score[b];
+    if (parts[a] != parts[b]) return parts[a] > parts[b];
     return words[a].text.size() < words[b].text.size();
   });
   std::vector<Word> out;

@@ -32,6 +32,7 @@ struct Paradigms {
   std::map<std::string, std::vector<Form>> shared;
   std::vector<std::string> shared_order;
   std::vector<Lexical> prefixes;  // compound first parts of their own
+  std::vector<int> start_only_kotus;  // classes of words that never end a compound
 };
 
 // Parses paradigms.txt (see its head for the format); throws with the line.
@@ -47,10 +48,13 @@ struct Word {
 struct Irregular {
   std::string lemma;
   std::vector<std::string> forms;
+  bool compound_part = false;  // the forms may also end a compound
 };
 
 // Kotus list lines "word<TAB>homonym<TAB>word class<TAB>inflection".
 std::vector<Word> ParseKotus(const std::string& text);
+// The entries of the list without an inflection class: its compounds.
+std::vector<std::string> ParseKotusCompounds(const std::string& text);
 std::vector<Irregular> ParseIrregular(const std::string& text);
 
 struct CompileResult {
@@ -72,9 +76,11 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
                                 const std::vector<Irregular>& irregular, std::uint32_t rules_id);
 
 // Orders words by how often the stems they make start a token of the
-// frequency list ("token<TAB>count" lines), then by length.
+// frequency list ("token<TAB>count" lines), then by how many compounds of
+// the list they begin or end, then by length.
 std::vector<Word> RankWords(const SymbolTable& symbols, const Paradigms& paradigms,
-                            std::vector<Word> words, const std::string& frequency_text);
+                            std::vector<Word> words, const std::string& frequency_text,
+                            const std::vector<std::string>& compounds);
 
 // The longest prefix of the ranked words whose dictionary fits the limits.
 CompileResult CompileWithinLimits(const SymbolTable& symbols, const Paradigms& paradigms,

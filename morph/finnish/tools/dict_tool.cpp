@@ -57,9 +57,10 @@ int Run(int argc, char** argv) {
   if (argc != 13) throw std::runtime_error("usage: see the head of dict_tool.cpp");
   SymbolTable symbols = SymbolTable::Load(argv[1]);
   Paradigms paradigms = ParseParadigms(Read(argv[2]), symbols);
-  std::vector<Word> words = ParseKotus(Read(argv[3]));
+  const std::string kotus = Read(argv[3]);
+  std::vector<Word> words = ParseKotus(kotus);
   std::vector<Irregular> irregular = ParseIrregular(Read(argv[5]));
-  std::vector<Word> ranked = RankWords(symbols, paradigms, words, Read(argv[6]));
+  std::vector<Word> ranked = RankWords(symbols, paradigms, words, Read(argv[6]), ParseKotusCompounds(kotus));
   // The extra words (the letters) always go in, first, and only as whole
   // words or first parts.
   std::vector<Word> extra = ParseKotus(Read(argv[4]));
