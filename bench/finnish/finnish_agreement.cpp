@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <random>
@@ -27,7 +27,8 @@ using namespace zev::suomi;
 namespace {
 
 std::string ReadText(int argc, char** argv) {
-  std::string cmd = argc > 1 ? std::string("cat '") + argv[1] + "'" : std::string(ZEV_FINNISH_TEXT) + " test";
+  std::string cmd =
+      argc > 1 ? std::string("cat '") + argv[1] + "'" : std::string(ZEV_FINNISH_TEXT) + " test";
   std::string text;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[65536];
@@ -54,14 +55,17 @@ std::vector<std::string> VoikkoBaseForms(VoikkoHandle* v, const std::string& utf
   return out;
 }
 
-double Percent(long a, long b) { return b ? 100.0 * a / b : 0.0; }
+double Percent(long a, long b) {
+  return b ? 100.0 * a / b : 0.0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string text = ReadText(argc, argv);
   if (text.empty()) {
-    std::cerr << "finnish_agreement: no Finnish text (install packages with Finnish translations)\n";
+    std::cerr
+        << "finnish_agreement: no Finnish text (install packages with Finnish translations)\n";
     return 1;
   }
   FinnishModule module;
@@ -103,8 +107,10 @@ int main(int argc, char** argv) {
     agree += ours == theirs;
     if (theirs) {
       ++voikko_ok;
-      if (ours) ++both_ok;
-      else ++missed[utf8[i]];
+      if (ours)
+        ++both_ok;
+      else
+        ++missed[utf8[i]];
     } else {
       ++voikko_no;
       if (ours) ++ours_only, ++let_through[utf8[i]];
@@ -115,7 +121,8 @@ int main(int argc, char** argv) {
       module.Lemmas(tokens[i], mine);
       std::vector<std::string> theirs_base = VoikkoBaseForms(voikko, utf8[i]);
       ++lemma_total;
-      if (!mine.empty() && std::find(theirs_base.begin(), theirs_base.end(), Lower(mine[0])) != theirs_base.end())
+      if (!mine.empty() &&
+          std::find(theirs_base.begin(), theirs_base.end(), Lower(mine[0])) != theirs_base.end())
         ++lemma_same;
       else
         ++lemma_wrong[utf8[i] + " -> " + OemToUtf8(mine.empty() ? "" : mine[0])];
@@ -152,19 +159,28 @@ int main(int argc, char** argv) {
       std::string typo = w;
       const std::size_t at = 1 + rng() % (w.size() - 1);
       switch (kind) {
-        case 0: typo.erase(at, 1); break;
-        case 1: typo.insert(at, 1, rng() % 3 ? neighbour(w[at - 1]) : w[at - 1]); break;
-        case 2: typo[at] = neighbour(w[at]); break;
+        case 0:
+          typo.erase(at, 1);
+          break;
+        case 1:
+          typo.insert(at, 1, rng() % 3 ? neighbour(w[at - 1]) : w[at - 1]);
+          break;
+        case 2:
+          typo[at] = neighbour(w[at]);
+          break;
         default:
           if (at + 1 < typo.size()) std::swap(typo[at], typo[at + 1]);
           break;
       }
-      if (typo == w || voikkoSpellCstr(voikko, OemToUtf8(typo).c_str()) == VOIKKO_SPELL_OK) continue;
+      if (typo == w || voikkoSpellCstr(voikko, OemToUtf8(typo).c_str()) == VOIKKO_SPELL_OK)
+        continue;
       ++aid_total[kind];
       std::vector<std::string> proposals;
       module.SpellingProposals(typo, proposals);
-      if (std::find(proposals.begin(), proposals.end(), w) != proposals.end()) ++aid_found[kind];
-      else if (aid_missed.size() < 20) aid_missed.push_back(OemToUtf8(typo) + " (" + OemToUtf8(w) + ")");
+      if (std::find(proposals.begin(), proposals.end(), w) != proposals.end())
+        ++aid_found[kind];
+      else if (aid_missed.size() < 20)
+        aid_missed.push_back(OemToUtf8(typo) + " (" + OemToUtf8(w) + ")");
     }
   }
   long aid_all = 0, aid_hit = 0;
@@ -181,7 +197,8 @@ int main(int argc, char** argv) {
     return std::pair<double, long>(3.0 * tokens.size() / s, ok);
   };
   auto ours_speed = time([&](std::size_t i) { return module.Verify(tokens[i]) == 0; });
-  auto voikko_speed = time([&](std::size_t i) { return voikkoSpellCstr(voikko, utf8[i].c_str()) == 1; });
+  auto voikko_speed =
+      time([&](std::size_t i) { return voikkoSpellCstr(voikko, utf8[i].c_str()) == 1; });
 
   std::printf("tokens: %zu\n\n", tokens.size());
   std::printf("| measure | value | goal |\n|---|---|---|\n");
@@ -191,22 +208,29 @@ int main(int argc, char** argv) {
               Percent(both_ok, voikko_ok), both_ok, voikko_ok);
   std::printf("| let through: accepted of the tokens Voikko refuses | %.1f%% (%ld of %ld) | |\n",
               Percent(ours_only, voikko_no), ours_only, voikko_no);
-  std::printf("| LEMMA: first base form is one of Voikko's (both accept) | %.1f%% (%ld of %ld) | >= 85%% |\n",
-              Percent(lemma_same, lemma_total), lemma_same, lemma_total);
-  std::printf("| SPELLAID: right word among the proposals (one typing error) | %.1f%% (%ld of %ld) | >= 70%% |\n",
-              Percent(aid_hit, aid_all), aid_hit, aid_all);
+  std::printf(
+      "| LEMMA: first base form is one of Voikko's (both accept) | %.1f%% (%ld of %ld) | >= 85%% "
+      "|\n",
+      Percent(lemma_same, lemma_total), lemma_same, lemma_total);
+  std::printf(
+      "| SPELLAID: right word among the proposals (one typing error) | %.1f%% (%ld of %ld) | >= "
+      "70%% |\n",
+      Percent(aid_hit, aid_all), aid_hit, aid_all);
   for (int kind = 0; kind < 4; ++kind)
     std::printf("| SPELLAID, %s | %.1f%% (%ld of %ld) | |\n", kKinds[kind],
                 Percent(aid_found[kind], aid_total[kind]), aid_found[kind], aid_total[kind]);
-  std::printf("\n| VERIFY speed | words/s |\n|---|---|\n| zevsuomi | %.0f |\n| Voikko voikkoSpellCstr | %.0f |\n| ratio | %.2f |\n",
-              ours_speed.first, voikko_speed.first, ours_speed.first / voikko_speed.first);
+  std::printf(
+      "\n| VERIFY speed | words/s |\n|---|---|\n| zevsuomi | %.0f |\n| Voikko voikkoSpellCstr | "
+      "%.0f |\n| ratio | %.2f |\n",
+      ours_speed.first, voikko_speed.first, ours_speed.first / voikko_speed.first);
 
   auto top = [](const std::map<std::string, long>& m, const char* title) {
     std::vector<std::pair<long, std::string>> v;
     for (const auto& [w, n] : m) v.push_back({n, w});
     std::sort(v.rbegin(), v.rend());
     std::printf("\n%s:", title);
-    for (std::size_t i = 0; i < v.size() && i < 40; ++i) std::printf(" %s(%ld)", v[i].second.c_str(), v[i].first);
+    for (std::size_t i = 0; i < v.size() && i < 40; ++i)
+      std::printf(" %s(%ld)", v[i].second.c_str(), v[i].first);
     std::printf("\n");
   };
   top(missed, "most frequent tokens Voikko accepts and we refuse");

@@ -27,10 +27,38 @@ std::uint8_t SymbolOfByte(unsigned char c) {
 }
 
 unsigned char ByteOfSymbol(std::uint8_t symbol) {
-  static constexpr unsigned char kBytes[32] = {
-      ' ', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o',
-      'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', kOemSmallARing, kOemSmallADiaeresis,
-      kOemSmallODiaeresis, '\'', '0'};
+  static constexpr unsigned char kBytes[32] = {' ',
+                                               'a',
+                                               'b',
+                                               'c',
+                                               'd',
+                                               'e',
+                                               'f',
+                                               'g',
+                                               'h',
+                                               'i',
+                                               'j',
+                                               'k',
+                                               'l',
+                                               'm',
+                                               'n',
+                                               'o',
+                                               'p',
+                                               'q',
+                                               'r',
+                                               's',
+                                               't',
+                                               'u',
+                                               'v',
+                                               'w',
+                                               'x',
+                                               'y',
+                                               'z',
+                                               kOemSmallARing,
+                                               kOemSmallADiaeresis,
+                                               kOemSmallODiaeresis,
+                                               '\'',
+                                               '0'};
   return symbol < 32 ? kBytes[symbol] : 0;
 }
 

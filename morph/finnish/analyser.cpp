@@ -10,8 +10,7 @@ Analyser::Analyser(const RuleTables& rules, const LemmaTables& lemmas, const Dic
 
 bool Analyser::Step(const States& from, int pair, States& to) const {
   for (int k = 0; k < kAutomata; ++k) {
-    std::uint8_t next =
-        rules_.rows[k][from[k + 1] * kRowWidths[k] + rules_.columns[k][pair]];
+    std::uint8_t next = rules_.rows[k][from[k + 1] * kRowWidths[k] + rules_.columns[k][pair]];
     if (next == 0) return false;
     to[k + 1] = next;
   }
@@ -170,9 +169,10 @@ std::uint8_t Analyser::CompoundPenalty(const Analysis& a) const {
     bool fits = i >= 2 && arc(i - 1) && a.lexical[i - 1] == kWeightMarker;
     if (fits) {
       std::size_t j = i - 2;
-      bool joining = cont(j) && ((dict_.properties[a.lexical[j]] & kPenaltyExemptProperty) ||
-                                 (a.lexical[j] == 123 && j >= 2 && arc(j - 1) &&
-                                  a.lexical[j - 1] == 48 && cont(j - 2)));
+      bool joining =
+          cont(j) &&
+          ((dict_.properties[a.lexical[j]] & kPenaltyExemptProperty) ||
+           (a.lexical[j] == 123 && j >= 2 && arc(j - 1) && a.lexical[j - 1] == 48 && cont(j - 2)));
       bool linking = arc(j) && a.lexical[j] == 19 && j >= 1 && arc(j - 1) && a.lexical[j - 1] == 57;
       fits = joining || linking;
     }
@@ -272,7 +272,8 @@ std::string Analyser::Lemmas(std::string_view word) {
     for (std::uint8_t s : form) text.push_back(static_cast<char>(ByteOfSymbol(s)));
     if (std::any_of(result.begin(), result.end(), [&](auto& r) { return r.first == text; }))
       continue;
-    auto at = std::find_if(result.begin(), result.end(), [&](auto& r) { return r.second > weight; });
+    auto at =
+        std::find_if(result.begin(), result.end(), [&](auto& r) { return r.second > weight; });
     result.insert(at, {std::move(text), weight});
   }
   std::string joined;

@@ -52,7 +52,9 @@ class Analyser {
   using States = std::array<std::uint8_t, kAutomata + 1>;
   bool Step(const States& from, int pair, States& to) const;
   bool AllFinal(const States& states) const;
-  int Pair(int lexical, int surface) const { return rules_.pairs[lexical * kSurfaceSymbols + surface]; }
+  int Pair(int lexical, int surface) const {
+    return rules_.pairs[lexical * kSurfaceSymbols + surface];
+  }
   bool Node(int arc, int pos, const States& st);
   bool Arc(int arc, int pos, const States& st);
   bool Follow(int target, int pos, const States& st);

@@ -43,9 +43,8 @@ DictionaryLoad ParseDictionary(std::string_view bytes, std::uint32_t rules_id,
   Reader r{bytes};
   std::uint16_t threshold = 0;
   if (!r.Take(d->header.data(), kHeaderBlockSize) || !r.Word(d->header_words[0]) ||
-      !r.Word(d->header_words[1]) || !r.Word(d->header_words[2]) ||
-      !r.Word(d->continuation_base) || !r.Word(threshold) || !r.Word(d->arc_count) ||
-      !r.Word(d->continuation_size))
+      !r.Word(d->header_words[1]) || !r.Word(d->header_words[2]) || !r.Word(d->continuation_base) ||
+      !r.Word(threshold) || !r.Word(d->arc_count) || !r.Word(d->continuation_size))
     return Fail(name, "the dictionary header is cut short");
   if (std::memcmp(d->header.data(), kDictionaryMagic, sizeof kDictionaryMagic - 1) != 0)
     return Fail(name, "not a Finnish dictionary of this module (no format header)");
@@ -70,7 +69,8 @@ DictionaryLoad ParseDictionary(std::string_view bytes, std::uint32_t rules_id,
       !r.Take(d->properties.data(), d->properties.size()))
     return Fail(name, "the dictionary is cut short");
   for (int i = 0; i < kClassSlots; ++i)
-    d->class_start[i] = static_cast<std::uint16_t>(class_bytes[2 * i] | class_bytes[2 * i + 1] << 8);
+    d->class_start[i] =
+        static_cast<std::uint16_t>(class_bytes[2 * i] | class_bytes[2 * i + 1] << 8);
 
   // Every target must lead somewhere inside the tables, every entry must end
   // in a class byte, and every node must end with a last arc.
@@ -85,8 +85,10 @@ DictionaryLoad ParseDictionary(std::string_view bytes, std::uint32_t rules_id,
     return Fail(name, "the last continuation entry has no class byte");
   for (int i = 0; i < d->continuation_size; ++i) {
     std::uint8_t b = d->continuation[i];
-    if (b >= kFirstClassByte && b != kEndOfWordClass && (b >= kClassSlots || d->class_start[b] >= d->arc_count))
-      return Fail(name, "continuation entry names class " + std::to_string(b) + ", which has no arcs");
+    if (b >= kFirstClassByte && b != kEndOfWordClass &&
+        (b >= kClassSlots || d->class_start[b] >= d->arc_count))
+      return Fail(name,
+                  "continuation entry names class " + std::to_string(b) + ", which has no arcs");
   }
   if (d->class_start[1] >= d->arc_count) return Fail(name, "class 1 has no arcs");
   return {std::move(d), {}};

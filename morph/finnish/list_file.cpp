@@ -40,8 +40,10 @@ long ListFile::Find(const std::function<int(std::string_view)>& compare) const {
     long mid = (lo + hi) / 2;
     int c = compare(Line(static_cast<std::size_t>(mid)));
     if (c == 0) return mid;
-    if (c < 0) hi = mid - 1;
-    else lo = mid + 1;
+    if (c < 0)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
   }
   return -1;
 }

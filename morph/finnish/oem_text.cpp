@@ -38,7 +38,11 @@ std::string Convert(std::string_view in, const char* to, const char* from, bool 
 
 }  // namespace
 
-std::string Utf8ToOem(std::string_view utf8) { return Convert(utf8, "CP850", "UTF-8", true); }
-std::string OemToUtf8(std::string_view oem) { return Convert(oem, "UTF-8", "CP850", false); }
+std::string Utf8ToOem(std::string_view utf8) {
+  return Convert(utf8, "CP850", "UTF-8", true);
+}
+std::string OemToUtf8(std::string_view oem) {
+  return Convert(oem, "UTF-8", "CP850", false);
+}
 
 }  // namespace zev::suomi

@@ -9,15 +9,15 @@ namespace {
 
 // Keys next to each other on a Finnish keyboard, and two swapped pairs.
 constexpr std::pair<const char*, const char*> kReplacements[] = {
-    {"a", "s"},   {"b", "n"},   {"b", "v"},   {"c", "v"},   {"c", "x"},   {"d", "f"},
-    {"d", "s"},   {"e", "r"},   {"e", "w"},   {"f", "g"},   {"f", "d"},   {"g", "h"},
-    {"g", "f"},   {"h", "j"},   {"h", "g"},   {"i", "o"},   {"i", "u"},   {"is", "si"},
-    {"j", "k"},   {"j", "h"},   {"k", "l"},   {"k", "j"},   {"l", "\x94"}, {"l", "k"},
-    {"m", "n"},   {"n", "m"},   {"n", "b"},   {"o", "i"},   {"o", "p"},   {"p", "\x86"},
-    {"p", "o"},   {"q", "w"},   {"r", "t"},   {"r", "e"},   {"s", "d"},   {"s", "a"},
-    {"si", "is"}, {"t", "y"},   {"t", "r"},   {"u", "i"},   {"u", "y"},   {"v", "b"},
-    {"v", "c"},   {"w", "e"},   {"w", "q"},   {"x", "c"},   {"x", "z"},   {"y", "u"},
-    {"y", "t"},   {"z", "x"},   {"\x86", "p"}, {"\x84", "\x94"}, {"\x94", "\x84"}, {"\x94", "l"}};
+    {"a", "s"},   {"b", "n"}, {"b", "v"},    {"c", "v"},       {"c", "x"},       {"d", "f"},
+    {"d", "s"},   {"e", "r"}, {"e", "w"},    {"f", "g"},       {"f", "d"},       {"g", "h"},
+    {"g", "f"},   {"h", "j"}, {"h", "g"},    {"i", "o"},       {"i", "u"},       {"is", "si"},
+    {"j", "k"},   {"j", "h"}, {"k", "l"},    {"k", "j"},       {"l", "\x94"},    {"l", "k"},
+    {"m", "n"},   {"n", "m"}, {"n", "b"},    {"o", "i"},       {"o", "p"},       {"p", "\x86"},
+    {"p", "o"},   {"q", "w"}, {"r", "t"},    {"r", "e"},       {"s", "d"},       {"s", "a"},
+    {"si", "is"}, {"t", "y"}, {"t", "r"},    {"u", "i"},       {"u", "y"},       {"v", "b"},
+    {"v", "c"},   {"w", "e"}, {"w", "q"},    {"x", "c"},       {"x", "z"},       {"y", "u"},
+    {"y", "t"},   {"z", "x"}, {"\x86", "p"}, {"\x84", "\x94"}, {"\x94", "\x84"}, {"\x94", "l"}};
 static_assert(std::size(kReplacements) == 54);
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz\x86\x84\x94";
@@ -61,7 +61,8 @@ std::vector<std::string> SpellingAid(Analyser& analyser, std::string_view word,
     if (!WordToSymbols(candidate, symbols)) return false;
     bool taken = false;
     analyser.Analyse(symbols, 2, analyses);
-    for (const Analysis& a : analyses) taken |= proposals.Offer(candidate, analyser.CompoundPenalty(a));
+    for (const Analysis& a : analyses)
+      taken |= proposals.Offer(candidate, analyser.CompoundPenalty(a));
     return taken;
   };
   const std::string w(word);

@@ -9,8 +9,10 @@ const std::array<std::uint16_t, 256>& CharClasses() {
     std::array<std::uint16_t, 256> t{};
     for (int c = 'A'; c <= 'Z'; ++c) t[c] = 0x2003;
     for (int c = 'a'; c <= 'z'; ++c) t[c] = 0x2005;
-    for (unsigned char c : {kOemCapitalARing, kOemCapitalADiaeresis, kOemCapitalODiaeresis}) t[c] = 0x2003;
-    for (unsigned char c : {kOemSmallARing, kOemSmallADiaeresis, kOemSmallODiaeresis}) t[c] = 0x2005;
+    for (unsigned char c : {kOemCapitalARing, kOemCapitalADiaeresis, kOemCapitalODiaeresis})
+      t[c] = 0x2003;
+    for (unsigned char c : {kOemSmallARing, kOemSmallADiaeresis, kOemSmallODiaeresis})
+      t[c] = 0x2005;
     for (int c = '0'; c <= '9'; ++c) t[c] = 0x2100;
     t['.'] = 0x2A10;
     t[':'] = 0x3810;
@@ -73,7 +75,8 @@ TokenStep TokenizeStep(std::string_view full, std::size_t pos, const ListFile& a
     if (c & kSentencePunct) {
       std::size_t j = i + 1;
       while (j < text.size() && (cls(j) & kSentencePunct)) ++j;
-      if (j >= text.size() || (cls(j) & (kSkipAfterJoin | kLineEnd))) step.flags |= kFlagSentenceEnd;
+      if (j >= text.size() || (cls(j) & (kSkipAfterJoin | kLineEnd)))
+        step.flags |= kFlagSentenceEnd;
       step.advance = pos + j;
       step.start = pos + i;
       step.result = (step.flags & kFlagSentenceEnd) ? 1 : 0;

@@ -33,8 +33,8 @@ enum CharClass : std::uint16_t {
 
 // Flags of a step.
 enum TokenFlag : std::uint32_t {
-  kFlagOther = 0x01,       // a character that belongs to no word: counts as empty
-  kFlagSpecial = 0x02,     // digits or other special characters inside
+  kFlagOther = 0x01,    // a character that belongs to no word: counts as empty
+  kFlagSpecial = 0x02,  // digits or other special characters inside
   kFlagAbbreviation = 0x04,
   kFlagAllCapitals = 0x08,
   kFlagSentenceEnd = 0x10,
@@ -42,18 +42,20 @@ enum TokenFlag : std::uint32_t {
 };
 
 const std::array<std::uint16_t, 256>& CharClasses();
-inline std::uint16_t ClassOf(unsigned char c) { return CharClasses()[c]; }
+inline std::uint16_t ClassOf(unsigned char c) {
+  return CharClasses()[c];
+}
 
 // Length of the abbreviation of `abbreviations` that the text starts with,
 // 0 when none ("#" in a line stands for a character of class 0x0100).
 std::size_t MatchAbbreviation(const ListFile& abbreviations, std::string_view text);
 
 struct TokenStep {
-  int result = 0;            // 1 word or sentence end, 0 nothing, 2 end of text
+  int result = 0;  // 1 word or sentence end, 0 nothing, 2 end of text
   std::uint32_t flags = 0;
   std::string word;
-  std::size_t start = 0;     // of the word, in the text given to the step
-  std::size_t advance = 0;   // where the next step begins
+  std::size_t start = 0;    // of the word, in the text given to the step
+  std::size_t advance = 0;  // where the next step begins
 };
 
 // One step over the text from `pos` (the text ends at its size or at a zero

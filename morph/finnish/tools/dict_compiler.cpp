@@ -56,7 +56,9 @@ struct Parser {
   }
 };
 
-Lexical L(const SymbolTable& symbols, const std::string& s) { return s == "-" ? Lexical{} : symbols.Parse(s); }
+Lexical L(const SymbolTable& symbols, const std::string& s) {
+  return s == "-" ? Lexical{} : symbols.Parse(s);
+}
 
 // Drops a final "n" (a possessive suffix takes its place: taloonsa).
 bool WithoutFinalN(const Lexical& in, Lexical& out) {
@@ -88,7 +90,8 @@ void NominalForms(Paradigm& p, const std::map<std::string, std::string>& v, cons
   }
   for (auto& e : sgs) {
     add(e + L(s, "n{A}"), "PC");
-    add(e, "P");
+    // The base form takes the possessive suffixes already (PCX).
+    if (std::find(nom.begin(), nom.end(), e) == nom.end()) add(e, "P");
   }
   for (auto& e : par) add(e, "PC");
   Lexical cut;
@@ -164,14 +167,17 @@ void VerbalForms(Paradigm& p, const std::map<std::string, std::string>& v, const
   add(pres + L(s, "m{A}t{T0}{O}"), "N34");
 }
 
-void ResolveIncludes(Paradigms& out, const std::map<std::string, std::vector<std::string>>& includes) {
+void ResolveIncludes(Paradigms& out,
+                     const std::map<std::string, std::vector<std::string>>& includes) {
   std::function<void(const std::string&, std::set<std::string>&)> resolve =
       [&](const std::string& name, std::set<std::string>& seen) {
-        if (!seen.insert(name).second) throw std::runtime_error("class " + name + " includes itself");
+        if (!seen.insert(name).second)
+          throw std::runtime_error("class " + name + " includes itself");
         auto it = includes.find(name);
         if (it == includes.end()) return;
         for (const std::string& inc : it->second) {
-          if (!out.shared.count(inc)) throw std::runtime_error("class " + name + " includes unknown " + inc);
+          if (!out.shared.count(inc))
+            throw std::runtime_error("class " + name + " includes unknown " + inc);
           resolve(inc, seen);
           auto& forms = out.shared[name];
           forms.insert(forms.end(), out.shared[inc].begin(), out.shared[inc].end());
@@ -214,7 +220,8 @@ Paradigms ParseParadigms(const std::string& text, const SymbolTable& symbols) {
       if (w.size() < 2) ps.Fail("a heading needs a kind and a name");
       if (w[0] == "whole") {
         for (std::size_t i = 1; i < w.size(); ++i)
-          for (const std::string& k : Split(w[i], ',')) out.start_only_kotus.push_back(std::stoi(k));
+          for (const std::string& k : Split(w[i], ','))
+            out.start_only_kotus.push_back(std::stoi(k));
         continue;
       }
       if (w[0] == "prefix") {
@@ -233,23 +240,29 @@ Paradigms ParseParadigms(const std::string& text, const SymbolTable& symbols) {
       current.name = w[1];
       for (std::size_t i = 2; i < w.size(); ++i) {
         if (w[i].rfind("kotus=", 0) == 0) {
-          for (const std::string& k : Split(w[i].substr(6), ',')) current.kotus.push_back(std::stoi(k));
+          for (const std::string& k : Split(w[i].substr(6), ','))
+            current.kotus.push_back(std::stoi(k));
         } else if (w[i].rfind("final=", 0) == 0) {
           for (const std::string& pair : Split(w[i].substr(6), ',')) {
             auto colon = pair.find(':');
             if (colon == std::string::npos) ps.Fail("final needs LETTER:SYMBOL");
             Lexical from = ps.Lex(pair.substr(0, colon)), to = ps.Lex(pair.substr(colon + 1));
-            if (from.size() != 1 || to.size() != 1) ps.Fail("final needs one letter and one symbol");
+            if (from.size() != 1 || to.size() != 1)
+              ps.Fail("final needs one letter and one symbol");
             current.final_symbol[from[0]] = to[0];
           }
         } else {
           ps.Fail("unknown " + w[i]);
         }
       }
-      if (w[0] == "nominal") kind = Kind::kNominal;
-      else if (w[0] == "verbal") kind = Kind::kVerbal;
-      else if (w[0] == "plain") out.inflecting.push_back(current);
-      else ps.Fail("unknown kind " + w[0]);
+      if (w[0] == "nominal")
+        kind = Kind::kNominal;
+      else if (w[0] == "verbal")
+        kind = Kind::kVerbal;
+      else if (w[0] == "plain")
+        out.inflecting.push_back(current);
+      else
+        ps.Fail("unknown kind " + w[0]);
       continue;
     }
     if (kind == Kind::kShared) {
@@ -289,12 +302,15 @@ std::vector<Word> ParseKotus(const std::string& text) {
     auto f = Split(line, '\t');
     if (f.size() < 4 || f[3].empty()) continue;
     std::string info = f[3];
-    info.erase(std::remove_if(info.begin(), info.end(), [](char c) { return c == '(' || c == ')'; }), info.end());
+    info.erase(
+        std::remove_if(info.begin(), info.end(), [](char c) { return c == '(' || c == ')'; }),
+        info.end());
     std::string first = Split(info, ',')[0];
     Word w;
     w.text = f[0];
     std::size_t i = 0;
-    while (i < first.size() && first[i] >= '0' && first[i] <= '9') w.kotus = w.kotus * 10 + (first[i++] - '0');
+    while (i < first.size() && first[i] >= '0' && first[i] <= '9')
+      w.kotus = w.kotus * 10 + (first[i++] - '0');
     if (i == 0) continue;
     if (i + 1 < first.size() && first[i] == '*' && first[i + 1] >= 'A' && first[i + 1] <= 'M')
       w.gradation = first[i + 1];
@@ -322,7 +338,8 @@ std::vector<Irregular> ParseIrregular(const std::string& text) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     auto colon = line.find(':');
-    if (colon == std::string::npos) throw std::runtime_error("irregular line without a colon: " + line);
+    if (colon == std::string::npos)
+      throw std::runtime_error("irregular line without a colon: " + line);
     Irregular irr{line.substr(0, colon), {}};
     if (!irr.lemma.empty() && irr.lemma.back() == '*') {
       irr.lemma.pop_back();
@@ -337,7 +354,9 @@ std::vector<Irregular> ParseIrregular(const std::string& text) {
 
 namespace {
 
-bool IsVowel(int s) { return s == 1 || s == 5 || s == 9 || s == 15 || s == 21 || s == 25 || s == 28 || s == 29; }
+bool IsVowel(int s) {
+  return s == 1 || s == 5 || s == 9 || s == 15 || s == 21 || s == 25 || s == 28 || s == 29;
+}
 
 // Whether lexical tail symbol t stands for letter w of a base form.
 bool TailMatches(const SymbolTable& s, int t, int w) {
@@ -359,20 +378,34 @@ struct GradationPattern {
 
 GradationPattern PatternOf(char g) {
   switch (g) {
-    case 'A': return {"kk", "k", "k{K0}"};
-    case 'B': return {"pp", "p", "p{P0}"};
-    case 'C': return {"tt", "t", "t{T0}"};
-    case 'D': return {"k", "", "{K0}"};
-    case 'E': return {"p", "v", "{PV}"};
-    case 'F': return {"t", "d", "{TD}"};
-    case 'G': return {"nk", "ng", "n{KG}"};
-    case 'H': return {"mp", "mm", "m{PM}"};
-    case 'I': return {"lt", "ll", "l{TL}"};
-    case 'J': return {"nt", "nn", "n{TN}"};
-    case 'K': return {"rt", "rr", "r{TR}"};
-    case 'L': return {"k", "j", "{KJ}"};
-    case 'M': return {"k", "v", "{KV}"};
-    default: return {"", "", ""};
+    case 'A':
+      return {"kk", "k", "k{K0}"};
+    case 'B':
+      return {"pp", "p", "p{P0}"};
+    case 'C':
+      return {"tt", "t", "t{T0}"};
+    case 'D':
+      return {"k", "", "{K0}"};
+    case 'E':
+      return {"p", "v", "{PV}"};
+    case 'F':
+      return {"t", "d", "{TD}"};
+    case 'G':
+      return {"nk", "ng", "n{KG}"};
+    case 'H':
+      return {"mp", "mm", "m{PM}"};
+    case 'I':
+      return {"lt", "ll", "l{TL}"};
+    case 'J':
+      return {"nt", "nn", "n{TN}"};
+    case 'K':
+      return {"rt", "rr", "r{TR}"};
+    case 'L':
+      return {"k", "j", "{KJ}"};
+    case 'M':
+      return {"k", "v", "{KV}"};
+    default:
+      return {"", "", ""};
   }
 }
 
@@ -425,7 +458,8 @@ bool GradeStem(const SymbolTable& s, const Paradigm& p, const Word& w, const Lex
     // the last syllable.
     std::size_t at = stem.size();
     const bool tail_starts_with_vowel =
-        !tail.empty() && (IsVowel(tail[0]) || TailMatches(s, tail[0], 1) || TailMatches(s, tail[0], 28));
+        !tail.empty() &&
+        (IsVowel(tail[0]) || TailMatches(s, tail[0], 1) || TailMatches(s, tail[0], 28));
     if (!tail_starts_with_vowel) {
       if (stem.empty() || !IsVowel(stem.back())) return false;
       at = stem.size() - 1;
@@ -486,7 +520,8 @@ struct Graph {
       n = next;
     }
     Arc last{s.back(), -1, entry};
-    if (std::find(nodes[n].begin(), nodes[n].end(), last) == nodes[n].end()) nodes[n].push_back(last);
+    if (std::find(nodes[n].begin(), nodes[n].end(), last) == nodes[n].end())
+      nodes[n].push_back(last);
   }
 };
 
@@ -563,7 +598,8 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
     if (cb == class_byte.end()) throw std::runtime_error("unknown class " + next);
     std::string bytes;
     for (int s : syms) bytes.push_back(static_cast<char>(s));
-    if (next == "COMPOUND" || next == "PREFIXED") bytes.push_back(static_cast<char>(*symbols.Number("{#}")));
+    if (next == "COMPOUND" || next == "PREFIXED")
+      bytes.push_back(static_cast<char>(*symbols.Number("{#}")));
     bytes.push_back(static_cast<char>(cb->second));
     auto it = entry_index.find(bytes);
     if (it != entry_index.end()) return it->second;
@@ -596,8 +632,10 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
   for (const Paradigm& p : paradigms.inflecting)
     for (const Form& f : p.forms) g.Insert(class_root(p.name), f.ending, form_entry(f));
   for (const std::string& name : paradigms.shared_order)
-    for (const Form& f : paradigms.shared.at(name)) g.Insert(class_root(name), f.ending, form_entry(f));
-  for (const Lexical& prefix : paradigms.prefixes) g.Insert(start_only, prefix, entry({}, "PREFIXED"));
+    for (const Form& f : paradigms.shared.at(name))
+      g.Insert(class_root(name), f.ending, form_entry(f));
+  for (const Lexical& prefix : paradigms.prefixes)
+    g.Insert(start_only, prefix, entry({}, "PREFIXED"));
 
   // A word spelled as an irregular form is that form (sen is se, not the
   // adverb).
@@ -615,7 +653,8 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
     if (p->second->forms.empty()) stem.push_back(weight_marker);
     const bool only_first = w.start_only || std::count(paradigms.start_only_kotus.begin(),
                                                        paradigms.start_only_kotus.end(), w.kotus);
-    g.Insert(only_first ? start_only : root, stem, entry({symbol_of_paradigm[p->second->name]}, p->second->name));
+    g.Insert(only_first ? start_only : root, stem,
+             entry({symbol_of_paradigm[p->second->name]}, p->second->name));
     ++result.stems;
   }
   const int irregular_symbol = *symbols.Number("{X}");
@@ -723,7 +762,8 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
     list.push_back(static_cast<char>(kEmptyMove));
     list.push_back('\0');
     lemma_bytes += list;
-    lists_source += "const std::uint8_t kEnding" + std::to_string(i) + "[] = {" + CArray(list) + "};\n";
+    lists_source +=
+        "const std::uint8_t kEnding" + std::to_string(i) + "[] = {" + CArray(list) + "};\n";
   }
   lemma_bytes += ending_index + exceptions;
   const std::uint32_t lemma_id = Fnv(lemma_bytes);
@@ -752,22 +792,27 @@ CompileResult CompileDictionary(const SymbolTable& symbols, const Paradigms& par
   d += high + low + syms + continuation;
   const int full_start = lead_node >= 0 ? 0 : start[class_node[1]];
   for (int c = 0; c < kClassSlots; ++c) {
-    if (c == 1 || c == class_byte["PREFIXED"]) Put16(d, full_start);
-    else Put16(d, class_node.count(c) ? start[class_node[c]] : 0);
+    if (c == 1 || c == class_byte["PREFIXED"])
+      Put16(d, full_start);
+    else
+      Put16(d, class_node.count(c) ? start[class_node[c]] : 0);
   }
   for (int sym = 0; sym < kClassSlots; ++sym)
     d.push_back(static_cast<char>(sym < kLexicalSymbols ? symbols.Properties(sym) : 0));
 
   std::ostringstream src;
-  src << "// Generated by fi_dict_compiler from data/finnish. Do not edit.\n#include \"tables.h\"\n\n"
+  src << "// Generated by fi_dict_compiler from data/finnish. Do not edit.\n#include "
+         "\"tables.h\"\n\n"
       << "namespace zev::suomi {\nnamespace {\n\n"
       << "const std::uint8_t kEndingIndex[128] = {" << CArray(ending_index) << "};\n"
       << lists_source << "const std::uint8_t* const kEndingLists[] = {";
   for (std::size_t i = 0; i < tail_of_list.size(); ++i) src << "kEnding" << i << ", ";
-  src << "};\nconst std::uint8_t kExceptions[] = {" << CArray(exceptions) << "0};\n\n}  // namespace\n\n"
-      << "const LemmaTables& FinnishLemmaTables() {\n  static const LemmaTables tables{0x" << std::hex
-      << lemma_id << std::dec << "u, kEndingIndex, kEndingLists, " << tail_of_list.size()
-      << ", kExceptions, " << exceptions.size() << "};\n  return tables;\n}\n\n}  // namespace zev::suomi\n";
+  src << "};\nconst std::uint8_t kExceptions[] = {" << CArray(exceptions)
+      << "0};\n\n}  // namespace\n\n"
+      << "const LemmaTables& FinnishLemmaTables() {\n  static const LemmaTables tables{0x"
+      << std::hex << lemma_id << std::dec << "u, kEndingIndex, kEndingLists, "
+      << tail_of_list.size() << ", kExceptions, " << exceptions.size()
+      << "};\n  return tables;\n}\n\n}  // namespace zev::suomi\n";
   result.lemma_source = src.str();
   return result;
 }
@@ -848,13 +893,15 @@ CompileResult CompileWithinLimits(const SymbolTable& symbols, const Paradigms& p
   };
   std::size_t lo = 0, hi = ranked.size();
   CompileResult best = CompileDictionary(symbols, paradigms, {}, irregular, rules_id);
-  if (!fits(best)) throw std::runtime_error("the paradigms and irregular forms alone exceed the limits");
+  if (!fits(best))
+    throw std::runtime_error("the paradigms and irregular forms alone exceed the limits");
   CompileResult all = CompileDictionary(symbols, paradigms, ranked, irregular, rules_id);
   if (fits(all)) return all;
   while (lo + 1 < hi) {
     std::size_t mid = (lo + hi) / 2;
-    CompileResult r = CompileDictionary(
-        symbols, paradigms, std::vector<Word>(ranked.begin(), ranked.begin() + mid), irregular, rules_id);
+    CompileResult r = CompileDictionary(symbols, paradigms,
+                                        std::vector<Word>(ranked.begin(), ranked.begin() + mid),
+                                        irregular, rules_id);
     if (fits(r)) {
       lo = mid;
       best = std::move(r);

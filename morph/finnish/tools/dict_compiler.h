@@ -15,23 +15,23 @@ namespace zev::suomi::build {
 using Lexical = std::vector<int>;
 
 struct Form {
-  Lexical ending;     // empty: the empty move
-  std::string next;   // class name, "END" or "COMPOUND"
+  Lexical ending;    // empty: the empty move
+  std::string next;  // class name, "END" or "COMPOUND"
 };
 
 struct Paradigm {
   std::string name;
   std::vector<int> kotus;
-  Lexical lemma_tail;  // stripped from the base form; the lemma ending
+  Lexical lemma_tail;               // stripped from the base form; the lemma ending
   std::map<int, int> final_symbol;  // the stem's last letter -> the symbol it stands as
   std::vector<Form> forms;
 };
 
 struct Paradigms {
-  std::vector<Paradigm> inflecting;          // nominal, verbal and plain
+  std::vector<Paradigm> inflecting;  // nominal, verbal and plain
   std::map<std::string, std::vector<Form>> shared;
   std::vector<std::string> shared_order;
-  std::vector<Lexical> prefixes;  // compound first parts of their own
+  std::vector<Lexical> prefixes;      // compound first parts of their own
   std::vector<int> start_only_kotus;  // classes of words that never end a compound
 };
 
@@ -41,7 +41,7 @@ Paradigms ParseParadigms(const std::string& text, const SymbolTable& symbols);
 struct Word {
   std::string text;  // UTF-8, small letters
   int kotus = 0;
-  char gradation = 0;  // 'A'..'M' or 0
+  char gradation = 0;       // 'A'..'M' or 0
   bool start_only = false;  // never the later part of a compound (the letters)
 };
 
@@ -58,10 +58,10 @@ std::vector<std::string> ParseKotusCompounds(const std::string& text);
 std::vector<Irregular> ParseIrregular(const std::string& text);
 
 struct CompileResult {
-  std::string dictionary;   // the bytes of suomi.dic
-  std::string lemma_source; // C++ source of the lemma tables
+  std::string dictionary;    // the bytes of suomi.dic
+  std::string lemma_source;  // C++ source of the lemma tables
   int arcs = 0, continuation_bytes = 0, classes = 0;
-  int stems = 0;            // words of the list that went in
+  int stems = 0;                     // words of the list that went in
   std::vector<std::string> skipped;  // words whose stem could not be made
 };
 

@@ -60,7 +60,8 @@ int Run(int argc, char** argv) {
   const std::string kotus = Read(argv[3]);
   std::vector<Word> words = ParseKotus(kotus);
   std::vector<Irregular> irregular = ParseIrregular(Read(argv[5]));
-  std::vector<Word> ranked = RankWords(symbols, paradigms, words, Read(argv[6]), ParseKotusCompounds(kotus));
+  std::vector<Word> ranked =
+      RankWords(symbols, paradigms, words, Read(argv[6]), ParseKotusCompounds(kotus));
   // The extra words (the letters) always go in, first, and only as whole
   // words or first parts.
   std::vector<Word> extra = ParseKotus(Read(argv[4]));

@@ -74,13 +74,14 @@ std::string Hex(std::uint32_t v) {
 }
 
 struct Compiled {
-  int width = 0;              // columns used, column 0 included
-  std::vector<int> column;    // by pair number
+  int width = 0;                                // columns used, column 0 included
+  std::vector<int> column;                      // by pair number
   std::vector<std::vector<std::uint8_t>> rows;  // state 0 (reject) first
 };
 
 int Run(int argc, char** argv) {
-  if (argc != 5) throw std::runtime_error("usage: fi_rules_compiler SYMBOLS RULES.att OUT.cpp SUMMARY");
+  if (argc != 5)
+    throw std::runtime_error("usage: fi_rules_compiler SYMBOLS RULES.att OUT.cpp SUMMARY");
   SymbolTable symbols = SymbolTable::Load(argv[1]);
   std::vector<Fst> fsts = ReadAtt(argv[2]);
   if (fsts.size() > kAutomata)
@@ -151,7 +152,8 @@ int Run(int argc, char** argv) {
     for (int number = 0; number < pair_count; ++number) {
       const std::vector<int>& sig = number == 0 ? reject : next[number];
       auto it = classes.find(sig);
-      if (it == classes.end()) it = classes.emplace(sig, static_cast<int>(classes.size()) + 1).first;
+      if (it == classes.end())
+        it = classes.emplace(sig, static_cast<int>(classes.size()) + 1).first;
       c.column[number] = it->second;
     }
     c.width = static_cast<int>(classes.size()) + 1;
@@ -176,9 +178,9 @@ int Run(int argc, char** argv) {
   for (std::size_t i = 0; i < rule_order.size(); ++i) {
     int r = rule_order[i], slot = slot_order[i];
     if (compiled[r].width > kRowWidths[slot])
-      throw std::runtime_error("rule " + std::to_string(r + 1) + " needs " +
-                               std::to_string(compiled[r].width) + " columns; the automaton left has " +
-                               std::to_string(kRowWidths[slot]));
+      throw std::runtime_error(
+          "rule " + std::to_string(r + 1) + " needs " + std::to_string(compiled[r].width) +
+          " columns; the automaton left has " + std::to_string(kRowWidths[slot]));
     rule_in_slot[slot] = r;
   }
 

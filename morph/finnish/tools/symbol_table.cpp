@@ -19,9 +19,11 @@ SymbolTable SymbolTable::Builtin() {
 }
 
 void SymbolTable::Add(const std::string& name, int number, std::uint8_t properties) {
-  if (number < 0 || number >= 128) throw std::runtime_error("symbol " + name + ": number outside 0-127");
+  if (number < 0 || number >= 128)
+    throw std::runtime_error("symbol " + name + ": number outside 0-127");
   if (numbers_.count(name)) throw std::runtime_error("symbol " + name + " defined twice");
-  if (!names_[number].empty()) throw std::runtime_error("symbol number " + std::to_string(number) + " used twice");
+  if (!names_[number].empty())
+    throw std::runtime_error("symbol number " + std::to_string(number) + " used twice");
   numbers_[name] = number;
   names_[number] = name;
   properties_[number] = properties;
@@ -36,7 +38,8 @@ SymbolTable SymbolTable::Load(const std::string& path) {
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
-    if (auto first = line.find_first_not_of(" \t"); first == std::string::npos || line[first] == '#')
+    if (auto first = line.find_first_not_of(" \t");
+        first == std::string::npos || line[first] == '#')
       continue;
     std::istringstream s(line);
     std::string name, word;
@@ -45,10 +48,14 @@ SymbolTable SymbolTable::Load(const std::string& path) {
     if (!(s >> number)) throw std::runtime_error(path + ":" + std::to_string(n) + ": no number");
     std::uint8_t props = 0;
     while (s >> word) {
-      if (word == "boundary") props |= 0x04;
-      else if (word == "exempt") props |= 0x02;
-      else if (word == "class") props |= 0x01;
-      else throw std::runtime_error(path + ":" + std::to_string(n) + ": unknown property " + word);
+      if (word == "boundary")
+        props |= 0x04;
+      else if (word == "exempt")
+        props |= 0x02;
+      else if (word == "class")
+        props |= 0x01;
+      else
+        throw std::runtime_error(path + ":" + std::to_string(n) + ": unknown property " + word);
     }
     t.Add(name, number, props);
   }
@@ -61,7 +68,9 @@ std::optional<int> SymbolTable::Number(const std::string& name) const {
   return it->second;
 }
 
-const std::string& SymbolTable::Name(int number) const { return names_.at(number); }
+const std::string& SymbolTable::Name(int number) const {
+  return names_.at(number);
+}
 
 std::vector<int> SymbolTable::Parse(const std::string& text) const {
   std::vector<int> out;
