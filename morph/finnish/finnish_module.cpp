@@ -84,19 +84,17 @@ std::uint16_t FinnishModule::ReloadAddedWords() {
 }
 
 std::uint16_t FinnishModule::AddWord(std::string_view word) {
-  if (!added_) return kCodeNoDictionary;
-  std::string why;
-  if (!added_->Add(word, why)) {
-    error_ = why;
-    return kCodeNoDictionary;
-  }
-  return kCodeDone;
+  return ChangeAddedWords([&](std::string& why) { return added_->Add(word, why); });
 }
 
 std::uint16_t FinnishModule::ReplaceAddedWords(const std::vector<std::string>& words) {
+  return ChangeAddedWords([&](std::string& why) { return added_->Replace(words, why); });
+}
+
+std::uint16_t FinnishModule::ChangeAddedWords(const std::function<bool(std::string&)>& change) {
   if (!added_) return kCodeNoDictionary;
   std::string why;
-  if (!added_->Replace(words, why)) {
+  if (!change(why)) {
     error_ = why;
     return kCodeNoDictionary;
   }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class FinnishModule {
   Analyser* analyser() { return analyser_.get(); }
 
  private:
+  // 7006 with the reason in error() when the file cannot be changed.
+  std::uint16_t ChangeAddedWords(const std::function<bool(std::string&)>& change);
+
   std::string directory_;
   std::string error_;
   std::unique_ptr<Dictionary> dictionary_;

@@ -1,48 +1,63 @@
 #include "oem_text.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <memory>
+#include "zev/workbench/text_encoding.h"
 
 namespace zev::suomi {
 namespace {
 
-std::string Convert(std::string_view in, const char* to, const char* from, bool utf8_in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-  std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
-  std::string out(in.size() * 4 + 4, '\0');
-  char* src = const_cast<char*>(in.data());
-  std::size_t src_left = in.size();
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  while (src_left > 0) {
-    if (iconv(cd, &src, &src_left, &dst, &dst_left) != static_cast<std::size_t>(-1)) break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    // Skip one character of the input and mark it.
-    std::size_t skip = 1;
-    if (utf8_in) {
-      unsigned char c = static_cast<unsigned char>(*src);
-      skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      if (skip > src_left) skip = src_left;
+constexpr int kOemCodePage = 850;
+
+// Converts piece by piece; a character that has no form on the other side
+// becomes "?".
+template <typename ConvertFn>
+std::string Lossy(std::string_view in, ConvertFn convert, bool utf8_in) {
+  std::string out, piece, error;
+  while (!in.empty()) {
+    if (convert(in, &piece, &error)) return out + piece;
+    // Find how far the conversion got: convert growing prefixes is costly,
+    // so convert up to the first byte that fails alone.
+    std::size_t good = 0;
+    while (good < in.size()) {
+      std::size_t len = 1;
+      if (utf8_in) {
+        unsigned char c = static_cast<unsigned char>(in[good]);
+        len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        len = std::min(len, in.size() - good);
+      }
+      if (!convert(in.substr(good, len), &piece, &error)) break;
+      out += piece;
+      good += len;
     }
-    src += skip;
-    src_left -= skip;
-    *dst++ = '?';
-    --dst_left;
+    if (good >= in.size()) return out;
+    std::size_t skip = 1;
+    if (utf8_in)
+      while (good + skip < in.size() &&
+             (static_cast<unsigned char>(in[good + skip]) & 0xC0) == 0x80)
+        ++skip;
+    out.push_back('?');
+    in.remove_prefix(good + skip);
   }
-  out.resize(out.size() - dst_left);
   return out;
 }
 
 }  // namespace
 
 std::string Utf8ToOem(std::string_view utf8) {
-  return Convert(utf8, "CP850", "UTF-8", true);
+  return Lossy(
+      utf8,
+      [](std::string_view s, std::string* o, std::string* e) {
+        return workbench::Utf8ToCodePage(kOemCodePage, s, o, e);
+      },
+      true);
 }
+
 std::string OemToUtf8(std::string_view oem) {
-  return Convert(oem, "UTF-8", "CP850", false);
+  return Lossy(
+      oem,
+      [](std::string_view s, std::string* o, std::string* e) {
+        return workbench::CodePageToUtf8(kOemCodePage, s, o, e);
+      },
+      false);
 }
 
 }  // namespace zev::suomi

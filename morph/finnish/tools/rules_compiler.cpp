@@ -4,7 +4,8 @@
 // merges pairs the rule treats alike and a transition table whose rows fit
 // the automaton's fixed width. Writes a C++ source and a summary.
 //
-// usage: fi_rules_compiler SYMBOLS.tsv RULES.att OUT.cpp SUMMARY.txt
+// usage: fi_rules_compiler SYMBOLS.tsv RULES.att OUT.cpp SUMMARY.txt [NAMES.txt]
+// (NAMES: what hfst-summarize prints, for the rule names in the summary)
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -80,8 +81,19 @@ struct Compiled {
 };
 
 int Run(int argc, char** argv) {
-  if (argc != 5)
-    throw std::runtime_error("usage: fi_rules_compiler SYMBOLS RULES.att OUT.cpp SUMMARY");
+  if (argc != 5 && argc != 6)
+    throw std::runtime_error("usage: fi_rules_compiler SYMBOLS RULES.att OUT.cpp SUMMARY [NAMES]");
+  std::vector<std::string> rule_names;
+  if (argc == 6) {
+    std::ifstream in(argv[5]);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("name: ", 0) != 0) continue;
+      std::string n = line.substr(6);
+      n.erase(std::remove(n.begin(), n.end(), '"'), n.end());
+      while (!n.empty() && n.back() == ' ') n.pop_back();
+      rule_names.push_back(n);
+    }
+  }
   SymbolTable symbols = SymbolTable::Load(argv[1]);
   std::vector<Fst> fsts = ReadAtt(argv[2]);
   if (fsts.size() > kAutomata)
@@ -229,8 +241,10 @@ int Run(int argc, char** argv) {
     } else {
       rows = compiled[r].rows;
       for (auto& row : rows) row.resize(w, 0);
-      summary << "automaton " << slot + 1 << " (width " << w << "): rule " << r + 1 << ", "
-              << rows.size() - 1 << " states, " << compiled[r].width << " columns\n";
+      summary << "automaton " << slot + 1 << " (width " << w << "): rule "
+              << (static_cast<std::size_t>(r) < rule_names.size() ? "\"" + rule_names[r] + "\""
+                                                                  : std::to_string(r + 1))
+              << ", " << rows.size() - 1 << " states, " << compiled[r].width << " columns\n";
     }
     state_counts.push_back(static_cast<int>(rows.size()));
     cpp << "const std::uint8_t kRows" << slot << "[] = {";
