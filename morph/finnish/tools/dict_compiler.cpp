@@ -113,6 +113,9 @@ void NominalForms(Paradigm& p, const std::map<std::string, std::string>& v, cons
     if (WithoutFinalN(e, cut)) add(cut, "PL");
   }
   for (auto& e : plp) add(e, "PC");
+  // Forms that only begin a compound (ihmis-, kokonais-).
+  if (auto it = v.find("cmp"); it != v.end())
+    for (auto& e : ps.Alts(it->second)) add(e, "COMPOUND");
   for (auto& e : pli) {
     add(e, "C");
     if (WithoutFinalN(e, cut)) add(cut, "PL");
