@@ -52,9 +52,10 @@ TEST(FinnishAnalyser, AnUnfinishedGradeIsRefused) {
 
 TEST(FinnishAnalyser, GenerationRunsTheRulesTheOtherWay) {
   Analyser& a = *BuiltModule().analyser();
-  // k a u p {P0} {aO} + {W} n: weak grade; + j {A}: strong grade, a:o, harmony.
-  const Symbols weak = {11, 1, 21, 16, 39, 55, 51, 14};
-  const Symbols strong = {11, 1, 21, 16, 39, 55, 10, 33};
+  // k a u p {P0} {aO} {Z1} + {W} n: weak grade; + j {A}: strong grade, a:o
+  // before the ending's j, harmony.
+  const Symbols weak = {11, 1, 21, 16, 39, 55, 60, 51, 14};
+  const Symbols strong = {11, 1, 21, 16, 39, 55, 60, 10, 33};
   ASSERT_EQ(a.Generate(weak).size(), 1u);
   EXPECT_EQ(a.Generate(weak)[0], Sym("kaupan").substr(0, 6));
   ASSERT_EQ(a.Generate(strong).size(), 1u);

@@ -62,11 +62,15 @@ class CMP
 const std::vector<Word> kTinyWords = {
     {"talo", 1, 0}, {"katto", 1, 'C'}, {"ja", 99, 0}, {"auto", 1, 0}};
 
-CompileResult CompileTiny(const std::vector<Word>& words) {
+// The golden bytes name a fixed rule set; the analyses need the module's.
+constexpr std::uint32_t kGoldenRulesId = 0x5EED2021;
+
+CompileResult CompileTiny(const std::vector<Word>& words,
+                          std::uint32_t rules_id = FinnishRuleTables().id) {
   SymbolTable symbols = TinySymbols();
   Paradigms paradigms = build::ParseParadigms(kTinyParadigms, symbols);
   return CompileDictionary(symbols, paradigms, words, build::ParseIrregular("se: se sen\n"),
-                           FinnishRuleTables().id);
+                           rules_id);
 }
 
 std::uint32_t LemmaIdOf(const std::string& dic) {
@@ -76,7 +80,7 @@ std::uint32_t LemmaIdOf(const std::string& dic) {
 }
 
 TEST(FinnishDictCompiler, TinyLexiconGivesTheGoldenBytes) {
-  CompileResult r = CompileTiny(kTinyWords);
+  CompileResult r = CompileTiny(kTinyWords, kGoldenRulesId);
   ASSERT_FALSE(r.dictionary.empty());
   EXPECT_EQ(r.stems, 4);
   EXPECT_TRUE(r.skipped.empty());
