@@ -183,6 +183,12 @@ TokenizeResult Tokenize(std::string_view text, int mode, const ListFile& abbrevi
     pos = s.advance;
     if (s.result != 1) continue;
     const std::size_t span = s.advance - s.start;
+    // 16-bit offsets cannot name a word beyond 64 KB of text.
+    if ((mode == 2 || mode == 4) && !(mode == 2 && (s.flags & hidden)) && s.advance > 0xFFFF) {
+      r.code = kCodeTooLong;
+      r.buffer.clear();
+      return r;
+    }
     switch (mode) {
       case 1:
         if (s.flags & hidden) break;

@@ -123,6 +123,11 @@ TEST(FinnishTokenizer, TooManyWordsForTheBufferGiveNothing) {
   // The same words fit when there are fewer of them.
   text.resize(kMaxWordListBytes - 10);
   EXPECT_EQ(Tokenize(text, 1, Abbreviations()).code, kCodeDone);
+  // Offsets are 16-bit: a word beyond 64 KB of text cannot be named.
+  const std::string far = std::string(70000, ' ') + "sana";
+  EXPECT_EQ(Tokenize(far, 1, Abbreviations()).code, kCodeDone);
+  EXPECT_EQ(Tokenize(far, 2, Abbreviations()).code, kCodeTooLong);
+  EXPECT_EQ(Tokenize(far, 4, Abbreviations()).code, kCodeTooLong);
 }
 
 TEST(FinnishTokenizer, EdgesOfASingleStep) {
