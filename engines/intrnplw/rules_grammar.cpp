@@ -368,7 +368,10 @@ void CheckSubordinateComma(SentenceContext& s) {
   }
   int main = TokenOf(s, m);
   if (main < 0 || static_cast<std::size_t>(main) <= i + 2) return;
-  for (std::size_t k = i; k < static_cast<std::size_t>(main); ++k)
+  // A comma anywhere after the opening word: the writer has marked a
+  // boundary, and a parse that puts the main clause elsewhere is more likely
+  // wrong than the writer.
+  for (std::size_t k = i; k < s.tokens.size(); ++k)
     if (IsComma(s.tokens[k])) return;
   std::size_t mk = static_cast<std::size_t>(main);
   Finding& f = s.AddAt(Rule::SComma, s.tokens[mk - 1].end, s.tokens[mk].end,
@@ -499,23 +502,41 @@ void CheckModifierScope(SentenceContext& s) {
 }
 
 // "A, B and C": lists of nouns take a comma before the last "and" or "or".
+// The parser marks the conjunction of a noun list ("and.j-n"); the comma
+// before the last item but one comes from the words.
 void CheckSerialComma(SentenceContext& s) {
-  if (!s.Complete()) return;
-  bool listComma = false;
-  for (std::size_t i = 0; i < s.tokens.size(); ++i) {
-    if (IsComma(s.tokens[i])) {
-      listComma = s.TagStarts(i, "j");
-      continue;
-    }
-    if (!listComma || !s.IsWord(i) || (s.tokens[i].lower != "and" && s.tokens[i].lower != "or"))
-      continue;
-    std::string tag = s.Tag(i);
-    listComma = false;
+  if (!s.parse) return;
+  std::size_t first = s.FirstWordIndex();
+  bool opener = s.IsWord(first) && (s.Classes(first) & (kSubordinator | kPreposition));
+  bool firstComma = true;
+  for (std::size_t c = 2; c < s.tokens.size(); ++c) {
+    if (!s.IsWord(c) || (s.tokens[c].lower != "and" && s.tokens[c].lower != "or")) continue;
+    std::string tag = s.Tag(c);
     if (tag.rfind("j-n", 0) != 0 && tag.rfind("j-a", 0) != 0) continue;
-    if (i == 0 || IsComma(s.tokens[i - 1])) continue;
+    if (IsComma(s.tokens[c - 1])) continue;
+    // The comma that starts the last item but one: at most four words back,
+    // with no verb, preposition or clause word in between.
+    std::size_t k = c - 1;
+    bool plain = true;
+    while (k > 0 && !IsComma(s.tokens[k]) && c - k <= 4) {
+      if (s.tokens[k].kind == TokenKind::Punct || s.TagStarts(k, "v") ||
+          (s.Classes(k) & (kPreposition | kSubordinator | kBe | kModal | kHave)))
+        plain = false;
+      --k;
+    }
+    if (!plain || !IsComma(s.tokens[k]) || k == 0) continue;
+    // An opening phrase ends at the first comma: "If the disk is full, the
+    // server and the client stop".
+    for (std::size_t j = first; j < k; ++j)
+      if (IsComma(s.tokens[j])) firstComma = false;
+    if (opener && firstComma) continue;
+    const Token& before = s.tokens[k - 1];
+    bool noun = s.TagStarts(k - 1, "n") || s.TagStarts(k - 1, "s") || s.TagStarts(k - 1, "p") ||
+                before.kind == TokenKind::Placeholder || before.kind == TokenKind::Code;
+    if (!noun && !s.TagStarts(k - 1, "a")) continue;
     Finding& f =
-        s.AddAt(Rule::ConjCom, s.tokens[i - 1].end, s.tokens[i].end,
-                "In a list of three or more, put a comma before \"" + s.tokens[i].text + "\".");
+        s.AddAt(Rule::ConjCom, s.tokens[c - 1].end, s.tokens[c].end,
+                "In a list of three or more, put a comma before \"" + s.tokens[c].text + "\".");
     f.insertion = ",";
   }
 }

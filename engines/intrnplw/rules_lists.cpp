@@ -112,7 +112,7 @@ void CheckWordLists(SentenceContext& s) {
                                       kBe | kModal | kAdverb | kPronoun | kHave | kDo;
         if (s.Classes(next) & notNoun) continue;
         std::string tag = s.Tag(next);
-        if (!tag.empty() && tag[0] != 'n' && tag[0] != 's') continue;
+        if (!tag.empty() && tag[0] != 'n' && tag[0] != 's' && tag[0] != 'p') continue;
         if (tag.empty() && s.parse && s.parse->complete) continue;
       }
       Finding& f =
@@ -129,7 +129,7 @@ void CheckWordLists(SentenceContext& s) {
                                     kBe | kModal | kAdverb | kPronoun;
       if (s.Classes(i + 2) & notNoun) continue;
       std::string tag = s.Tag(i + 2);
-      if (!tag.empty() && tag[0] != 'n' && tag[0] != 's') continue;
+      if (!tag.empty() && tag[0] != 'n' && tag[0] != 's' && tag[0] != 'p') continue;
       Finding& f = s.Add(Rule::MissHyphen, i, i + 2,
                          "Number and unit before a noun: join them with a hyphen.");
       f.replacements.push_back(t.text + "-" + s.tokens[i + 1].text);

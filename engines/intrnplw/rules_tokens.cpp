@@ -15,7 +15,7 @@ bool IsClauseBreak(const Token& t) {
 // The article a word takes ("an hour", "a user", "an SQL", "an 8-bit").
 std::string ArticleFor(const SentenceContext& s, const Token& t) {
   const Language& l = s.language;
-  if (t.kind == TokenKind::Number) {
+  if (t.kind == TokenKind::Number || (t.lower[0] >= '0' && t.lower[0] <= '9')) {
     const std::string& n = t.lower;
     if (n[0] == '8') return "an";
     if (n.rfind("11", 0) == 0 || n.rfind("18", 0) == 0) {
@@ -124,7 +124,11 @@ void CheckComparison(SentenceContext& s) {
     auto it = s.language.comparison.find(adjective.lower);
     if (it == s.language.comparison.end()) continue;
     // "more new users": "more" counts the users, it does not compare "new".
-    if (s.TagStarts(i + 2, "n") || s.TagStarts(i + 2, "s")) continue;
+    // "most new users" counts the users; "the most simple method" compares.
+    bool nounAfter = s.TagStarts(i + 2, "n") || s.TagStarts(i + 2, "s") || s.TagStarts(i + 2, "p");
+    bool article = i > 0 && (s.tokens[i - 1].lower == "the" || s.tokens[i - 1].lower == "a" ||
+                             s.tokens[i - 1].lower == "an");
+    if (nounAfter && !article) continue;
     const std::string& form = superlative ? it->second.second : it->second.first;
     Finding& f =
         s.Add(Rule::AdjComp, i, i + 2,
