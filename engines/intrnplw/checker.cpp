@@ -1,5 +1,7 @@
 #include "checker.h"
 
+#include <algorithm>
+
 #include "code_page_text.h"
 #include "rules.h"
 
@@ -171,6 +173,9 @@ std::vector<LineFinding> Checker::CheckLine(const EngineLine& line, bool listAft
            out.push_back(std::move(lf));
          }
        });
+  // In the order of the text, as the writer goes through them.
+  std::stable_sort(out.begin(), out.end(),
+                   [](const LineFinding& a, const LineFinding& b) { return a.start < b.start; });
   return out;
 }
 

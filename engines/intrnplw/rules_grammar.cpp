@@ -43,7 +43,9 @@ bool IsParticiple(const SentenceContext& s, std::size_t j) {
 
 bool IsPlural(const SentenceContext& s, std::size_t first, std::size_t head) {
   const std::string& w = s.tokens[head].lower;
-  if (w == "they" || w == "we" || w == "you" || w == "i") return true;
+  // Pronouns that take the plain verb: "they read", "I read".
+  if (w == "they" || w == "them" || w == "we" || w == "us" || w == "you" || w == "i" || w == "me")
+    return true;
   if (s.Classes(first) & kSingularDeterminer) return false;
   if (s.Classes(first) & kPluralDeterminer) return true;
   return EndsWith(w, "s") && !EndsWith(w, "ss") && !EndsWith(w, "us") && !EndsWith(w, "is");

@@ -64,7 +64,8 @@ void CheckPeriod(SentenceContext& s) {
   if (EndMark(s) != s.tokens.size()) return;
   std::size_t last = s.LastWordIndex();
   if (last >= s.tokens.size()) return;
-  if (s.listFollows) return;  // LISTINTRO says what the header needs
+  // LISTINTRO says what a list header needs.
+  if (s.listFollows && s.kind != BlockKind::ListItem) return;
   // Titles, table cells and list fragments carry no period: only a clause
   // with a subject, or the last of several sentences, must end with one.
   bool needs = s.sentencesInBlock > 1;
@@ -130,7 +131,8 @@ void CheckListIntroduction(SentenceContext& s) {
   if (last >= s.tokens.size()) return;
   const std::string& lastWord = s.tokens[last].lower;
   bool announces = lastWord == "following" || lastWord == "follows";
-  bool header = s.lastInBlock && s.listFollows;
+  // An item followed by the next item introduces nothing.
+  bool header = s.lastInBlock && s.listFollows && s.kind != BlockKind::ListItem;
   if (!announces && !header) return;
   if (end < s.tokens.size() && s.tokens[end].text == "?") return;
   if (end < s.tokens.size() && s.tokens[end].text == ".") {

@@ -251,7 +251,10 @@ std::vector<SentenceSpan> SplitSentences(const std::vector<Token>& tokens,
                            t.text.back() == '.' && endsSentence && endsSentence(t.lower);
     if (!end && !abbreviationEnd) continue;
     std::size_t next = i + 1;
-    while (end && next < tokens.size() && (IsSentenceEnd(tokens[next]) || IsCloser(tokens[next])))
+    // Closing quotes and brackets cling to the mark; a quote after a blank
+    // opens the next sentence.
+    while (end && next < tokens.size() && !tokens[next].spaceBefore &&
+           (IsSentenceEnd(tokens[next]) || IsCloser(tokens[next])))
       ++next;
     if (next < tokens.size() && !CanStartSentence(tokens[next])) continue;
     if (next < tokens.size() && !tokens[next].spaceBefore &&
