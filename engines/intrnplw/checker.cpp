@@ -1,8 +1,12 @@
 #include "checker.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_set>
 
 #include "code_page_text.h"
+#include "cpu_time.h"
 #include "rules.h"
 
 namespace zev::intrnplw {
@@ -73,11 +77,12 @@ std::string Checker::ParserWord(const Token& t, bool first) {
   return utf8;
 }
 
-std::optional<ParseResult> Checker::ParseRun(
+Checker::ParseRequest Checker::Request(
     const std::vector<Token>& tokens, std::size_t first, std::size_t last,
     const std::vector<std::pair<std::size_t, std::string>>& overrides, int maxNulls) {
-  std::vector<std::string> words;
-  std::string key = std::to_string(maxNulls);
+  ParseRequest request;
+  request.maxNulls = maxNulls;
+  request.key = std::to_string(maxNulls);
   for (std::size_t i = first; i < last; ++i) {
     std::string word;
     bool overridden = false;
@@ -87,42 +92,122 @@ std::optional<ParseResult> Checker::ParseRun(
         overridden = true;
       }
     if (!overridden) word = ParserWord(tokens[i], i == first);
-    key += ' ';
-    key += word;
-    words.push_back(std::move(word));
+    request.key += ' ';
+    request.key += word;
+    request.words.push_back(std::move(word));
   }
-  if (auto it = parseCache_.find(key); it != parseCache_.end()) {
+  return request;
+}
+
+std::optional<ParseResult> Checker::Parse(const ParseRequest& request) const {
+  ParseLimits limits;
+  limits.seconds = profile_.parseSeconds;
+  limits.maxNulls = request.maxNulls;
+  return parser_.Parse(request.words, limits);
+}
+
+void Checker::Remember(std::string key, const std::optional<ParseResult>& result) {
+  if (parseCache_.size() >= kMaxCachedParses) parseCache_.clear();
+  parseCache_.emplace(std::move(key), result);
+}
+
+std::optional<ParseResult> Checker::ParseRun(
+    const std::vector<Token>& tokens, std::size_t first, std::size_t last,
+    const std::vector<std::pair<std::size_t, std::string>>& overrides, int maxNulls) {
+  ParseRequest request = Request(tokens, first, last, overrides, maxNulls);
+  if (auto it = parseCache_.find(request.key); cacheParses_ && it != parseCache_.end()) {
     ++stats_.parsesSaved;
     return it->second;
   }
-  auto start = std::chrono::steady_clock::now();
-  ParseLimits limits;
-  limits.seconds = profile_.parseSeconds;
-  limits.maxNulls = maxNulls;
-  std::optional<ParseResult> result = parser_.Parse(words, limits);
-  stats_.parseTime += std::chrono::steady_clock::now() - start;
+  auto start = ThreadCpuTime();
+  std::optional<ParseResult> result = Parse(request);
+  stats_.parseTime += ThreadCpuTime() - start;
   ++stats_.parses;
-  if (parseCache_.size() >= kMaxCachedParses) parseCache_.clear();
-  parseCache_.emplace(std::move(key), result);
+  Remember(std::move(request.key), result);
   return result;
 }
 
-template <typename Each>
-void Checker::Walk(const EngineLine& line, DocumentState& document, bool listAfterLine,
-                   const std::function<bool()>& cancelled, Each each) {
-  const CharDecoder& decoder = CharDecoder::Ansi();
+void Checker::Threads(unsigned count) {
+  threads_ = count;
+}
+
+void Checker::Sentences(const Block& block, std::vector<Token>* tokens,
+                        std::vector<SentenceSpan>* spans) const {
   AbbreviationTest isAbbreviation = [this](std::string_view lower) {
     return language_.Has(std::string(lower), kAbbreviation);
   };
   AbbreviationTest endsSentence = [this](std::string_view lower) {
     return language_.Has(std::string(lower), kFinalAbbreviation);
   };
+  *tokens = Tokenize(block.text, CharDecoder::Ansi(), isAbbreviation);
+  *spans = SplitSentences(*tokens, endsSentence);
+}
+
+void Checker::Prefetch(const std::vector<EngineLine>& lines, std::size_t from, std::size_t to,
+                       const std::function<bool()>& cancelled) {
+  unsigned threads = threads_ ? threads_ : std::max(1u, std::thread::hardware_concurrency());
+  threads = std::min(threads, 8u);
+  if (threads < 2 || !parser_.ThreadSafe() || !cacheParses_) return;
+  // The words of every sentence are made here: making them asks the
+  // speller, which serves one thread only. The workers only parse.
+  std::vector<ParseRequest> jobs;
+  std::unordered_set<std::string> queued;
+  for (std::size_t l = from; l < to && l < lines.size(); ++l) {
+    for (const Block& block : lines[l].blocks) {
+      if (block.kind == BlockKind::Extract) continue;
+      std::vector<Token> all;
+      std::vector<SentenceSpan> spans;
+      Sentences(block, &all, &spans);
+      for (const SentenceSpan& span : spans) {
+        std::vector<Token> tokens(all.begin() + static_cast<std::ptrdiff_t>(span.first),
+                                  all.begin() + static_cast<std::ptrdiff_t>(span.last));
+        int words = 0;
+        for (const Token& t : tokens)
+          if (t.kind != TokenKind::Punct) ++words;
+        if (words < 2 || words > profile_.parseWords) continue;
+        ParseRequest request = Request(tokens, 0, tokens.size(), {}, kRelaxedNulls);
+        if (parseCache_.count(request.key) || !queued.insert(request.key).second) continue;
+        jobs.push_back(std::move(request));
+      }
+    }
+  }
+  if (jobs.size() < 2) return;
+  std::vector<std::optional<ParseResult>> results(jobs.size());
+  std::vector<char> done(jobs.size(), 0);
+  std::vector<std::chrono::nanoseconds> times(threads, std::chrono::nanoseconds{0});
+  std::atomic<std::size_t> next{0};
+  auto work = [&](unsigned worker) {
+    auto start = ThreadCpuTime();
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      if (cancelled && cancelled()) break;
+      results[i] = Parse(jobs[i]);
+      done[i] = 1;
+    }
+    times[worker] = ThreadCpuTime() - start;
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : pool) t.join();
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!done[i]) continue;
+    ++stats_.parses;
+    Remember(std::move(jobs[i].key), results[i]);
+  }
+  for (auto t : times) stats_.parseTime += t;
+}
+
+template <typename Each>
+void Checker::Walk(const EngineLine& line, DocumentState& document, bool listAfterLine,
+                   const std::function<bool()>& cancelled, Each each) {
+  const CharDecoder& decoder = CharDecoder::Ansi();
   int sentenceNumber = 0;
   for (std::size_t b = 0; b < line.blocks.size(); ++b) {
     const Block& block = line.blocks[b];
     if (block.kind == BlockKind::Extract) continue;  // quoted matter is not the writer's prose
-    std::vector<Token> all = Tokenize(block.text, decoder, isAbbreviation);
-    std::vector<SentenceSpan> spans = SplitSentences(all, endsSentence);
+    std::vector<Token> all;
+    std::vector<SentenceSpan> spans;
+    Sentences(block, &all, &spans);
     for (std::size_t si = 0; si < spans.size(); ++si) {
       if (cancelled && cancelled()) return;
       std::vector<Token> tokens(all.begin() + static_cast<std::ptrdiff_t>(spans[si].first),
@@ -140,6 +225,8 @@ void Checker::Walk(const EngineLine& line, DocumentState& document, bool listAft
       if (words >= 2 && words <= profile_.parseWords) {
         parse = ParseRun(tokens, 0, tokens.size(), {}, kRelaxedNulls);
         context.parse = parse ? &*parse : nullptr;
+        ++stats_.parsed;
+        if (!parse || !parse->complete) ++stats_.incomplete;
         context.parseTokens =
             [this, &tokens](std::size_t first, std::size_t last,
                             const std::vector<std::pair<std::size_t, std::string>>& overrides) {

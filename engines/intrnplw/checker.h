@@ -35,9 +35,11 @@ struct CheckStats {
   std::uint64_t sentences = 0;
   std::uint64_t cleanSentences = 0;
   std::uint64_t findings = 0;
-  std::uint64_t parses = 0;       // parser runs
-  std::uint64_t parsesSaved = 0;  // answered from the cache
-  std::chrono::nanoseconds parseTime{0};
+  std::uint64_t parsed = 0;               // sentences given to the parser
+  std::uint64_t incomplete = 0;           // of those, without a complete linkage
+  std::uint64_t parses = 0;               // parser runs
+  std::uint64_t parsesSaved = 0;          // answered from the cache
+  std::chrono::nanoseconds parseTime{0};  // processor time, all threads
 };
 
 // A sentence as the term collection sees it.
@@ -57,18 +59,41 @@ class Checker {
                                      DocumentState& document,
                                      const std::function<bool()>& cancelled = {});
 
+  // Parses the sentences of lines [from, to) ahead, on as many threads as
+  // the machine has cores, so that CheckLine finds them parsed. Stops early
+  // when `cancelled` says so.
+  void Prefetch(const std::vector<EngineLine>& lines, std::size_t from, std::size_t to,
+                const std::function<bool()>& cancelled = {});
+  // 0: one per core.
+  void Threads(unsigned count);
+
   // Walks the sentences of a line with their parse and no rules (term
   // collection).
   void VisitLine(const EngineLine& line, DocumentState& document,
                  const std::function<void(const SentenceView&)>& visit);
 
   const CheckStats& stats() const { return stats_; }
+  // On by default; the benchmark measures the parser without it.
+  void CacheParses(bool on) { cacheParses_ = on; }
   std::chrono::nanoseconds spellTime() const { return spell_.time(); }
 
  private:
+  struct ParseRequest {
+    std::string key;
+    std::vector<std::string> words;
+    int maxNulls = 0;
+  };
+  ParseRequest Request(const std::vector<Token>& tokens, std::size_t first, std::size_t last,
+                       const std::vector<std::pair<std::size_t, std::string>>& overrides,
+                       int maxNulls);
+  std::optional<ParseResult> Parse(const ParseRequest& request) const;
   std::optional<ParseResult> ParseRun(
       const std::vector<Token>& tokens, std::size_t first, std::size_t last,
       const std::vector<std::pair<std::size_t, std::string>>& overrides, int maxNulls);
+  void Remember(std::string key, const std::optional<ParseResult>& result);
+  // The tokens of a block and its sentences.
+  void Sentences(const Block& block, std::vector<Token>* tokens,
+                 std::vector<SentenceSpan>* spans) const;
   std::string ParserWord(const Token& t, bool first);
   template <typename Each>
   void Walk(const EngineLine& line, DocumentState& document, bool listAfterLine,
@@ -82,6 +107,8 @@ class Checker {
   Morphology morphology_;
   CheckStats stats_;
   std::unordered_map<std::string, std::optional<ParseResult>> parseCache_;
+  bool cacheParses_ = true;
+  unsigned threads_ = 0;
 };
 
 // The finding's message as the results file carries it: the description,

@@ -29,8 +29,10 @@ RunEnd CheckDocument(Checker& checker, const std::vector<std::string>& lines,
   std::vector<EngineLine> parsed;
   parsed.reserve(lines.size());
   for (const std::string& line : lines) parsed.push_back(ReadEngineLine(line));
+  constexpr std::size_t kAhead = 32;  // lines parsed ahead at a time
   for (std::size_t i = 0; i < parsed.size(); ++i) {
     if (cancelled && cancelled()) return RunEnd::Cancelled;
+    if (i % kAhead == 0) checker.Prefetch(parsed, i, i + kAhead, cancelled);
     bool listAfter = i + 1 < parsed.size() && parsed[i + 1].startsWithListItem;
     std::vector<LineFinding> findings =
         checker.CheckLine(parsed[i], listAfter, document, cancelled);

@@ -43,14 +43,37 @@ Dictionary CreateDictionary() {
   return dictionary;
 }
 
+// Options of one parse. The dictionary is shared by all threads; options
+// and sentences are not, so every parse makes its own.
+class Options {
+ public:
+  Options() : options_(parse_options_create()) {
+    parse_options_set_verbosity(options_, 0);
+    parse_options_set_linkage_limit(options_, 10);
+    parse_options_set_islands_ok(options_, false);
+    parse_options_set_spell_guess(options_, 0);
+    parse_options_set_display_morphology(options_, 0);
+    parse_options_set_repeatable_rand(options_, true);
+    // Connectors of the short kind reach at most ten words (the library's
+    // default is sixteen): a tenth less time, the same findings on the
+    // labelled sentences.
+    parse_options_set_short_length(options_, 10);
+  }
+  ~Options() { parse_options_delete(options_); }
+  Options(const Options&) = delete;
+  Options& operator=(const Options&) = delete;
+  operator Parse_Options() const { return options_; }
+
+ private:
+  Parse_Options options_;
+};
+
 class LinkGrammarParser : public Parser {
  public:
-  LinkGrammarParser(Dictionary dictionary, Parse_Options options)
-      : dictionary_(dictionary), options_(options) {}
-  ~LinkGrammarParser() override {
-    parse_options_delete(options_);
-    dictionary_delete(dictionary_);
-  }
+  explicit LinkGrammarParser(Dictionary dictionary) : dictionary_(dictionary) {}
+  ~LinkGrammarParser() override { dictionary_delete(dictionary_); }
+
+  bool ThreadSafe() const override { return true; }
 
   std::optional<ParseResult> Parse(const std::vector<std::string>& words,
                                    const ParseLimits& limits) override {
@@ -65,20 +88,22 @@ class LinkGrammarParser : public Parser {
     }
     Sentence sentence = sentence_create(text.c_str(), dictionary_);
     if (!sentence) return std::nullopt;
-    parse_options_set_max_parse_time(options_, std::max(1, limits.seconds));
-    parse_options_set_min_null_count(options_, 0);
-    parse_options_set_max_null_count(options_, 0);
-    parse_options_reset_resources(options_);
-    int found = sentence_parse(sentence, options_);
-    if (found <= 0 && limits.maxNulls > 0 && !parse_options_timer_expired(options_)) {
-      parse_options_set_min_null_count(options_, 1);
-      parse_options_set_max_null_count(options_, limits.maxNulls);
-      parse_options_reset_resources(options_);
-      found = sentence_parse(sentence, options_);
+    Options owned;
+    Parse_Options options = owned;
+    parse_options_set_max_parse_time(options, std::max(1, limits.seconds));
+    parse_options_set_min_null_count(options, 0);
+    parse_options_set_max_null_count(options, 0);
+    parse_options_reset_resources(options);
+    int found = sentence_parse(sentence, options);
+    if (found <= 0 && limits.maxNulls > 0 && !parse_options_timer_expired(options)) {
+      parse_options_set_min_null_count(options, 1);
+      parse_options_set_max_null_count(options, limits.maxNulls);
+      parse_options_reset_resources(options);
+      found = sentence_parse(sentence, options);
     }
     std::optional<ParseResult> result;
     if (found > 0) {
-      Linkage linkage = linkage_create(0, sentence, options_);
+      Linkage linkage = linkage_create(0, sentence, options);
       if (linkage) {
         result = Read(linkage, starts);
         result->nullCount = sentence_null_count(sentence);
@@ -127,11 +152,11 @@ class LinkGrammarParser : public Parser {
   }
 
   Dictionary dictionary_;
-  Parse_Options options_;
 };
 
 class NullParser : public Parser {
  public:
+  bool ThreadSafe() const override { return true; }
   std::optional<ParseResult> Parse(const std::vector<std::string>&, const ParseLimits&) override {
     return std::nullopt;
   }
@@ -166,14 +191,7 @@ std::unique_ptr<Parser> MakeLinkGrammarParser(std::string* error) {
     *error = "the Link Grammar dictionary for English cannot be loaded";
     return nullptr;
   }
-  Parse_Options options = parse_options_create();
-  parse_options_set_verbosity(options, 0);
-  parse_options_set_linkage_limit(options, 10);
-  parse_options_set_islands_ok(options, false);
-  parse_options_set_spell_guess(options, 0);
-  parse_options_set_display_morphology(options, 0);
-  parse_options_set_repeatable_rand(options, true);
-  return std::make_unique<LinkGrammarParser>(dictionary, options);
+  return std::make_unique<LinkGrammarParser>(dictionary);
 }
 
 std::unique_ptr<Parser> MakeNullParser() {

@@ -47,6 +47,8 @@ class Parser {
   // the limits.
   virtual std::optional<ParseResult> Parse(const std::vector<std::string>& words,
                                            const ParseLimits& limits) = 0;
+  // Whether several threads may parse at once.
+  virtual bool ThreadSafe() const { return false; }
 };
 
 std::unique_ptr<Parser> MakeLinkGrammarParser(std::string* error);

@@ -1,5 +1,7 @@
 #include "spell_cache.h"
 
+#include "cpu_time.h"
+
 namespace zev::intrnplw {
 namespace {
 
@@ -9,9 +11,9 @@ constexpr std::size_t kMaxEntries = 200000;
 template <typename Map, typename Make>
 auto Remember(Map& map, const std::string& key, std::chrono::nanoseconds* time, Make make) {
   if (auto it = map.find(key); it != map.end()) return it->second;
-  auto start = std::chrono::steady_clock::now();
+  auto start = ThreadCpuTime();
   auto value = make();
-  *time += std::chrono::steady_clock::now() - start;
+  *time += ThreadCpuTime() - start;
   if (map.size() >= kMaxEntries) map.clear();
   map.emplace(key, value);
   return value;

@@ -18,6 +18,7 @@ class SpellCache : public Speller {
   std::vector<std::string> Suggest(const std::string& word) override;
   std::vector<std::string> Stems(const std::string& word) override;
 
+  // Processor time spent in the speller.
   std::chrono::nanoseconds time() const { return time_; }
 
  private:
