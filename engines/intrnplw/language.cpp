@@ -77,6 +77,19 @@ bool LoadPhrases(const Lexicon& lexicon, std::string_view section, PhraseList* l
   return true;
 }
 
+// "faster|fastest", "wrote|written": a value of exactly two forms.
+bool TwoForms(const LexEntry& e, const char* what, std::string* first, std::string* second,
+              std::string* error) {
+  std::vector<std::string> forms = SplitOn(e.value, '|');
+  if (forms.size() != 2) {
+    *error = std::string(what) + " \"" + std::string(e.key) + "\" needs two forms";
+    return false;
+  }
+  *first = forms[0];
+  *second = forms[1];
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitWords(std::string_view text) {
@@ -136,26 +149,18 @@ bool BuildLanguage(const Lexicon& lexicon, Language* language, std::string* erro
     language->classes[Lower(e.key)] = bits;
   }
   for (const LexEntry& e : lexicon.Section("ADJCOMP")) {
-    std::vector<std::string> forms = SplitOn(e.value, '|');
-    if (forms.size() != 2) {
-      *error = "comparison of \"" + std::string(e.key) + "\" needs two forms";
-      return false;
-    }
-    std::string base = Lower(e.key);
-    language->comparison[base] = {forms[0], forms[1]};
-    language->comparedBase[forms[0]] = base;
-    language->comparedBase[forms[1]] = base;
+    std::string comparative, superlative, base = Lower(e.key);
+    if (!TwoForms(e, "comparison of", &comparative, &superlative, error)) return false;
+    language->comparison[base] = {comparative, superlative};
+    language->comparedBase[comparative] = base;
+    language->comparedBase[superlative] = base;
   }
   for (const LexEntry& e : lexicon.Section("VERBS")) {
-    std::vector<std::string> forms = SplitOn(e.value, '|');
-    if (forms.size() != 2) {
-      *error = "verb \"" + std::string(e.key) + "\" needs its past and participle";
-      return false;
-    }
-    std::string base = Lower(e.key);
-    language->irregular[base] = {forms[0], forms[1]};
-    language->participleBase.emplace(forms[1], base);
-    language->pastBase.emplace(forms[0], base);
+    std::string past, participle, base = Lower(e.key);
+    if (!TwoForms(e, "verb", &past, &participle, error)) return false;
+    language->irregular[base] = {past, participle};
+    language->participleBase.emplace(participle, base);
+    language->pastBase.emplace(past, base);
   }
   for (const LexEntry& e : lexicon.Section("NEGADJ"))
     language->negativeAdjectives[Lower(e.key)] = std::string(e.value);

@@ -78,16 +78,21 @@ std::string Morphology::VerbBase(const std::string& form) const {
   return best;
 }
 
+// The -s ending of verbs and nouns alike: "pushes", "copies", "reads".
+static std::string AddS(const std::string& word) {
+  if (EndsWith(word, "s") || EndsWith(word, "x") || EndsWith(word, "z") || EndsWith(word, "ch") ||
+      EndsWith(word, "sh"))
+    return word + "es";
+  if (word.size() > 1 && word.back() == 'y' && !IsVowel(word[word.size() - 2]))
+    return word.substr(0, word.size() - 1) + "ies";
+  return word + "s";
+}
+
 std::string Morphology::ThirdPerson(const std::string& base) const {
   if (base == "be") return "is";
   if (base == "have") return "has";
   if (base == "do" || base == "go") return base + "es";
-  if (EndsWith(base, "s") || EndsWith(base, "x") || EndsWith(base, "z") || EndsWith(base, "ch") ||
-      EndsWith(base, "sh"))
-    return base + "es";
-  if (base.size() > 1 && base.back() == 'y' && !IsVowel(base[base.size() - 2]))
-    return base.substr(0, base.size() - 1) + "ies";
-  return base + "s";
+  return AddS(base);
 }
 
 std::string Morphology::Participle(const std::string& base) const {
@@ -116,12 +121,7 @@ std::string Morphology::IngForm(const std::string& base) const {
 }
 
 std::string Morphology::Plural(const std::string& noun) const {
-  if (EndsWith(noun, "s") || EndsWith(noun, "x") || EndsWith(noun, "z") || EndsWith(noun, "ch") ||
-      EndsWith(noun, "sh"))
-    return noun + "es";
-  if (noun.size() > 1 && noun.back() == 'y' && !IsVowel(noun[noun.size() - 2]))
-    return noun.substr(0, noun.size() - 1) + "ies";
-  return noun + "s";
+  return AddS(noun);
 }
 
 bool Morphology::LooksLikeParticiple(const std::string& lower) const {

@@ -21,12 +21,16 @@ EngineParts& RealEngine() {
   return *parts;
 }
 
+RealChecker::RealChecker(UserWords userWords, Profile settings)
+    : profile(std::move(settings)),
+      words(std::move(userWords)),
+      checker(RealEngine().language, *RealEngine().speller, *RealEngine().parser, profile, words) {}
+
 std::vector<LineFinding> Check(const std::string& text, const Profile& profile,
                                const UserWords& words) {
-  EngineParts& e = RealEngine();
-  Checker checker(e.language, *e.speller, *e.parser, profile, words);
+  RealChecker real(words, profile);
   DocumentState document;
-  return checker.CheckLine(ReadEngineLine(text), false, document);
+  return real.checker.CheckLine(ReadEngineLine(text), false, document);
 }
 
 MessageParts SplitMessage(const std::string& message) {

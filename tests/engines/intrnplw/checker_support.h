@@ -23,6 +23,14 @@ struct EngineParts {
 
 EngineParts& RealEngine();
 
+// A checker over the real engine that owns its profile and words.
+struct RealChecker {
+  explicit RealChecker(UserWords userWords = {}, Profile settings = {});
+  Profile profile;
+  UserWords words;
+  Checker checker;
+};
+
 // The findings of one text, checked as one engine line.
 std::vector<LineFinding> Check(const std::string& text, const Profile& profile = {},
                                const UserWords& words = {});

@@ -14,10 +14,8 @@ TEST(DocumentRun, InputLinesEndWithCrLfOrLfAndTheLastNeedsNone) {
 }
 
 TEST(DocumentRun, FindingLinesCarryTheLineNumberAndTheSummaryCountsTheDocument) {
-  test::EngineParts& e = test::RealEngine();
-  Profile profile;
-  UserWords words;
-  Checker checker(e.language, *e.speller, *e.parser, profile, words);
+  test::RealChecker real;
+  Checker& checker = real.checker;
   std::string results;
   Summary summary;
   ASSERT_EQ(CheckDocument(checker,
@@ -44,10 +42,8 @@ TEST(DocumentRun, ClarityIsTheShareOfCleanSentencesAndNeverZero) {
 }
 
 TEST(DocumentRun, AListItemOnTheNextLineMakesAListHeader) {
-  test::EngineParts& e = test::RealEngine();
-  Profile profile;
-  UserWords words;
-  Checker checker(e.language, *e.speller, *e.parser, profile, words);
+  test::RealChecker real;
+  Checker& checker = real.checker;
   std::string results;
   Summary summary;
   CheckDocument(checker, {"The kit contains these parts.", "<li orig=\":li.\">A cable"}, {}, "\r\n",
@@ -56,10 +52,8 @@ TEST(DocumentRun, AListItemOnTheNextLineMakesAListHeader) {
 }
 
 TEST(DocumentRun, ACancelledRunStopsBetweenSentences) {
-  test::EngineParts& e = test::RealEngine();
-  Profile profile;
-  UserWords words;
-  Checker checker(e.language, *e.speller, *e.parser, profile, words);
+  test::RealChecker real;
+  Checker& checker = real.checker;
   int asked = 0;
   std::string results;
   Summary summary;
@@ -84,11 +78,10 @@ TEST(DocumentRun, ALineTooLongForTheResultsFileKeepsItsMarkers) {
 }
 
 TEST(DocumentRun, TermCollectionListsUnknownWordsAndNounCompoundsOnce) {
-  test::EngineParts& e = test::RealEngine();
-  Profile profile;
   UserWords terms;
   AddUserWord("print queue", &terms);
-  Checker checker(e.language, *e.speller, *e.parser, profile, terms);
+  test::RealChecker real(terms);
+  Checker& checker = real.checker;
   std::string results;
   CollectTerms(checker,
                {"Open the Frobnitz console.",
