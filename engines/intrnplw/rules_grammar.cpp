@@ -125,6 +125,15 @@ void CheckPassives(SentenceContext& s) {
     bool agent = by + 1 < s.tokens.size() && s.tokens[by].lower == "by" &&
                  (s.IsWord(by + 1) || s.tokens[by + 1].kind == TokenKind::Placeholder) &&
                  !(s.Classes(by + 1) & kAgentless) && !EndsWith(s.tokens[by + 1].lower, "ing");
+    // "by hand", "by mail": a bare singular noun tells how, not who.
+    if (agent && s.IsWord(by + 1)) {
+      const Token& a = s.tokens[by + 1];
+      bool bare = !(s.Classes(by + 1) & (kDeterminer | kPronoun)) && !a.capitalized &&
+                  !(EndsWith(a.lower, "s") && !EndsWith(a.lower, "ss"));
+      bool phraseEnds = by + 2 >= s.tokens.size() || !s.IsWord(by + 2) ||
+                        (s.Classes(by + 2) & (kPreposition | kSubordinator | kCoordinator));
+      if (bare && phraseEnds) agent = false;
+    }
     if (!agent) {
       if (pass)
         s.Add(Rule::Pass, verbFirst, j + 1,
@@ -301,7 +310,9 @@ void CheckMissingThat(SentenceContext& s) {
     std::string tag = p.words[static_cast<std::size_t>(l.left)].tag;
     if (tag.rfind("v", 0) != 0 && v != "sure") continue;
     std::size_t next = static_cast<std::size_t>(verb) + 1;
-    if (next >= s.tokens.size() || s.tokens[next].kind == TokenKind::Punct) continue;
+    // A clause must start with a word: a name or code after the verb is more
+    // often the verb's object than a subject.
+    if (next >= s.tokens.size() || s.tokens[next].kind != TokenKind::Word) continue;
     Finding& f = s.Add(Rule::That, next, next + 1,
                        "Write \"that\" after \"" + s.tokens[static_cast<std::size_t>(verb)].text +
                            "\" to show where the clause starts.");
