@@ -182,6 +182,7 @@ TEST(Rules, Passives) {
        "The file must be installed by the administrator",
        "The administrator must install the file"},
       {"It is read by them.", "SIMPLEPASS", "It is read by them", "They read it"},
+      {"The customer is informed by mail.", "PASS", "is informed", ""},
   });
   ExpectQuiet({
       {"The file is ready.", "PASS"},
