@@ -1,0 +1,187 @@
+#include "key_layout.h"
+
+#include <algorithm>
+
+#include "display_text.h"
+#include "panel_context.h"
+
+namespace zev::uimsim {
+namespace {
+
+struct Placed {
+  std::string name;
+  long start = 0;  // position in the scratch area (line * width + column)
+  long end = 0;    // behind the key
+};
+
+std::string_view KeyName(std::string_view text) {
+  std::size_t equals = text.find('=');
+  return equals == std::string_view::npos ? text : text.substr(0, equals);
+}
+
+// Columns where a key starts: at the start column, or behind three blanks.
+std::vector<int> KeyStarts(const std::string& line, int startColumn) {
+  std::vector<int> starts;
+  for (int c = 0; c < static_cast<int>(line.size()); ++c) {
+    if (line[static_cast<std::size_t>(c)] == ' ') continue;
+    if (c == startColumn ||
+        (c >= 3 && line.compare(static_cast<std::size_t>(c - 3), 3, "   ") == 0))
+      starts.push_back(c);
+  }
+  return starts;
+}
+
+int SpareBlanks(const std::string& line) {
+  std::size_t last = line.find_last_not_of(' ');
+  int trailing = static_cast<int>(last == std::string::npos ? line.size() : line.size() - last - 1);
+  return trailing - 1;
+}
+
+void InsertBlanks(std::string* line, int column, int count) {
+  std::size_t width = line->size();
+  line->insert(static_cast<std::size_t>(column), static_cast<std::size_t>(count), ' ');
+  line->resize(width);
+}
+
+int NextStart(const std::vector<int>& starts, int from) {
+  for (int s : starts)
+    if (s >= from) return s;
+  return -1;
+}
+
+int LastStartBefore(const std::vector<int>& starts, int from, int before) {
+  int found = -1;
+  for (int s : starts)
+    if (s >= from && s < before) found = s;
+  return found;
+}
+
+}  // namespace
+
+KeyLines PlaceKeys(const PanelContext& context, const std::vector<KeyText>& keys, int row,
+                   int width, int startColumn) {
+  KeyLines out;
+  const long w = std::max(width, 1);
+  std::string scratch;
+  std::vector<Placed> placed;
+  long line = 0, column = startColumn;
+  auto ensure = [&](long size) {
+    if (static_cast<long>(scratch.size()) < size)
+      scratch.resize(static_cast<std::size_t>((size + w - 1) / w * w), ' ');
+  };
+  for (const KeyText& key : keys) {
+    const TruthTableEntry* entry = context.ConditionEntry(key.condition);
+    if (!context.ConditionTrue(key.condition, row)) continue;
+    if (key.text.find("F24") != std::string::npos) out.moreKeys = true;
+    std::string_view name = KeyName(key.text);
+    const long length = static_cast<long>(key.text.size());
+    if (entry == nullptr) {
+      auto earlier = std::find_if(placed.begin(), placed.end(),
+                                  [&](const Placed& p) { return p.name == name; });
+      if (earlier != placed.end()) {
+        if (length <= placed.back().end - earlier->start) continue;
+        long from = earlier->start;
+        std::fill(scratch.begin() + from, scratch.end(), ' ');
+        placed.erase(earlier, placed.end());
+        line = from / w;
+        column = from % w;
+      }
+    }
+    if (column + length - 1 >= w - 1 && column > startColumn) {
+      ++line;
+      column = startColumn;
+    }
+    long start = line * w + column;
+    ensure(start + length);
+    scratch.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), key.text);
+    long end = start + length;
+    placed.push_back({std::string(name), start, end});
+    if (static_cast<long>(out.refs.size()) <= line)
+      out.refs.resize(static_cast<std::size_t>(line + 1));
+    if (out.refs[static_cast<std::size_t>(line)].unit == 0)
+      out.refs[static_cast<std::size_t>(line)] = key.ref;
+    line = (end - 1) / w;
+    column = (end - 1) % w + 1 + 3;
+    if (column >= w) {  // the separator would cross the line end
+      ++line;
+      column = startColumn;
+    }
+  }
+  long used = placed.empty() ? 0 : (placed.back().end - 1) / w + 1;
+  out.used = static_cast<int>(used);
+  ensure(used * w);
+  for (long l = 0; l < used; ++l)
+    out.lines.push_back(
+        scratch.substr(static_cast<std::size_t>(l * w), static_cast<std::size_t>(w)));
+  out.refs.resize(out.lines.size());
+  return out;
+}
+
+void AlignFunctionKeys(std::vector<std::string>* lines, int startColumn) {
+  if (lines->size() < 2) return;
+  std::string& a = (*lines)[0];
+  std::string& b = (*lines)[1];
+  int fromA = 0, fromB = 0;
+  for (int guard = 0; guard < 1000; ++guard) {
+    std::vector<int> startsA = KeyStarts(a, startColumn), startsB = KeyStarts(b, startColumn);
+    int nextA = NextStart(startsA, fromA), nextB = NextStart(startsB, fromB);
+    if (nextA < 0 || nextB < 0) return;
+    if (nextA == nextB) {
+      fromA = fromB = nextA + 1;
+      continue;
+    }
+    // `low` starts further left; align its key nearest before the other
+    // line's key, or move the other line's key to `low`'s next key.
+    bool aLow = nextA < nextB;
+    std::string& low = aLow ? a : b;
+    std::string& high = aLow ? b : a;
+    const std::vector<int>& lowStarts = aLow ? startsA : startsB;
+    int lowFrom = aLow ? fromA : fromB;
+    int highStart = aLow ? nextB : nextA;
+    int before = LastStartBefore(lowStarts, lowFrom, highStart);
+    int after = NextStart(lowStarts, highStart);
+    int shiftLow = before >= 0 ? highStart - before : -1;
+    int shiftHigh = after >= 0 ? after - highStart : -1;
+    bool lowFits = shiftLow > 0 && shiftLow <= SpareBlanks(low);
+    bool highFits = shiftHigh > 0 && shiftHigh <= SpareBlanks(high);
+    int aligned;
+    if (lowFits && (!highFits || shiftLow <= shiftHigh)) {
+      InsertBlanks(&low, before, shiftLow);
+      aligned = highStart;
+    } else if (highFits) {
+      InsertBlanks(&high, highStart, shiftHigh);
+      aligned = after;
+    } else {
+      aligned = highStart;  // cannot be aligned: go on behind it
+    }
+    fromA = fromB = aligned + 1;
+  }
+}
+
+void AlignListActions(std::vector<std::string>* lines, int startColumn) {
+  if (lines->size() < 2) return;
+  std::string& first = (*lines)[0];
+  std::string& second = (*lines)[1];
+  std::string* third = lines->size() > 2 ? &(*lines)[2] : nullptr;
+  int from = 0, fromThird = 0;
+  for (int guard = 0; guard < 1000; ++guard) {
+    int a = NextStart(KeyStarts(first, startColumn), from);
+    int b = NextStart(KeyStarts(second, startColumn), from);
+    if (a < 0 || b < 0) return;
+    if (a != b) {
+      std::string& left = a < b ? first : second;
+      int at = std::min(a, b), to = std::max(a, b);
+      if (to - at <= SpareBlanks(left)) InsertBlanks(&left, at, to - at);
+    }
+    int column = NextStart(KeyStarts(second, startColumn), from);
+    if (third != nullptr && column >= 0) {
+      int c = NextStart(KeyStarts(*third, startColumn), fromThird);
+      if (c >= 0 && c < column && column - c <= SpareBlanks(*third))
+        InsertBlanks(third, c, column - c);
+      if (c >= 0) fromThird = std::max(c, column) + 1;
+    }
+    from = std::max(a, b) + 1;
+  }
+}
+
+}  // namespace zev::uimsim
