@@ -213,11 +213,12 @@ std::vector<AreaRow> DataArea::Arrange(int row, DataLayout layout) const {
       line.resize(static_cast<std::size_t>(column) + text.size(), ' ');
     PlaceText(&line, column, text, lead_);
   };
-  // Fill characters of a field from (r, column); a long field goes on at
-  // column 0 of the next rows. Returns the row and column behind it.
+  // Fill characters of a field from (r, column); a field longer than the
+  // rest of the row goes on at column 0 of the next rows. Returns the row
+  // and column behind it.
   auto placeField = [&](std::size_t r, int column, int length, char fill) {
     while (length > 0) {
-      int room = g.dataRight - column + 1;
+      int room = g.rightEdge - column + 1;
       if (room <= 0) {
         r = r + 1 < rows.size() ? r + 1 : newRow();
         column = 0;
@@ -240,7 +241,7 @@ std::vector<AreaRow> DataArea::Arrange(int row, DataLayout layout) const {
     std::size_t r = firstRow;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) r = newRow();
-      put(r, 0, lines[i].text);
+      put(r, lines[i].column, lines[i].piece());
       if (rows[r].ref.unit == 0) rows[r].ref = ref;
     }
     return r;
@@ -520,8 +521,8 @@ void DataArea::Render() {
   bool oneColumn = true;
   std::vector<AreaRow> main = LayoutForEmission(1, &oneColumn);
   Emit(main, oneColumn);
-  FillArea(context_, frame_);
   const std::size_t to = context_.lines.size();
+  FillArea(context_, frame_);
   std::vector<std::vector<AreaRow>> shown{main};
   for (int variant = 2; variant <= context_.variants; ++variant) {
     bool ignored;

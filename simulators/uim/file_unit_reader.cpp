@@ -157,10 +157,11 @@ UnitResult FileUnitReader::ReadUnit(std::string* unit, std::uint32_t* index) {
         CopyQuoted(unit);
       } else if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
         // A tag runs on over lines; a run of blanks in it is one blank.
-        if (!unit->empty() && unit->back() != ' ' && unit->size() < kTagUnitLimit) take(" ", 1);
+        if (!unit->empty() && unit->back() != ' ' && unit->size() + 1 < kTagUnitLimit) take(" ", 1);
         ++offset_;
       } else {
-        if (unit->size() + length <= kTagUnitLimit) take(&line_[offset_], length);
+        // The period that ends the tag always has room.
+        if (unit->size() + length < kTagUnitLimit) take(&line_[offset_], length);
         offset_ += length;
       }
       continue;

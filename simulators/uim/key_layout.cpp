@@ -119,42 +119,38 @@ KeyLines PlaceKeys(const PanelContext& context, const std::vector<KeyText>& keys
 
 void AlignFunctionKeys(std::vector<std::string>* lines, int startColumn) {
   if (lines->size() < 2) return;
-  std::string& a = (*lines)[0];
-  std::string& b = (*lines)[1];
-  int fromA = 0, fromB = 0;
+  std::string* line[2] = {&(*lines)[0], &(*lines)[1]};
+  int from = 0;
   for (int guard = 0; guard < 1000; ++guard) {
-    std::vector<int> startsA = KeyStarts(a, startColumn), startsB = KeyStarts(b, startColumn);
-    int nextA = NextStart(startsA, fromA), nextB = NextStart(startsB, fromB);
-    if (nextA < 0 || nextB < 0) return;
-    if (nextA == nextB) {
-      fromA = fromB = nextA + 1;
+    std::vector<int> starts[2] = {KeyStarts(*line[0], startColumn),
+                                  KeyStarts(*line[1], startColumn)};
+    int next[2] = {NextStart(starts[0], from), NextStart(starts[1], from)};
+    if (next[0] < 0 || next[1] < 0) return;
+    // For the next key of each line: move the other line's key that starts
+    // nearest before it, or move it to the other line's next key. The
+    // smallest shift that the moved line has room for wins.
+    struct Shift {
+      int by = -1, line = 0, key = 0, aligned = 0;
+    } best;
+    for (int l = 0; l < 2; ++l) {
+      const int other = 1 - l, column = next[l];
+      auto consider = [&](int by, int moved, int key, int aligned) {
+        if (by < 0 || (by > 0 && by > SpareBlanks(*line[moved]))) return;
+        if (best.by < 0 || by < best.by) best = {by, moved, key, aligned};
+      };
+      if (std::find(starts[other].begin(), starts[other].end(), column) != starts[other].end())
+        consider(0, other, column, column);
+      int before = LastStartBefore(starts[other], from, column);
+      if (before >= 0) consider(column - before, other, before, column);
+      int after = NextStart(starts[other], column + 1);
+      if (after >= 0) consider(after - column, l, column, after);
+    }
+    if (best.by < 0) {  // no room to align: go on behind both keys
+      from = std::max(next[0], next[1]) + 1;
       continue;
     }
-    // `low` starts further left; align its key nearest before the other
-    // line's key, or move the other line's key to `low`'s next key.
-    bool aLow = nextA < nextB;
-    std::string& low = aLow ? a : b;
-    std::string& high = aLow ? b : a;
-    const std::vector<int>& lowStarts = aLow ? startsA : startsB;
-    int lowFrom = aLow ? fromA : fromB;
-    int highStart = aLow ? nextB : nextA;
-    int before = LastStartBefore(lowStarts, lowFrom, highStart);
-    int after = NextStart(lowStarts, highStart);
-    int shiftLow = before >= 0 ? highStart - before : -1;
-    int shiftHigh = after >= 0 ? after - highStart : -1;
-    bool lowFits = shiftLow > 0 && shiftLow <= SpareBlanks(low);
-    bool highFits = shiftHigh > 0 && shiftHigh <= SpareBlanks(high);
-    int aligned;
-    if (lowFits && (!highFits || shiftLow <= shiftHigh)) {
-      InsertBlanks(&low, before, shiftLow);
-      aligned = highStart;
-    } else if (highFits) {
-      InsertBlanks(&high, highStart, shiftHigh);
-      aligned = after;
-    } else {
-      aligned = highStart;  // cannot be aligned: go on behind it
-    }
-    fromA = fromB = aligned + 1;
+    if (best.by > 0) InsertBlanks(line[best.line], best.key, best.by);
+    from = best.aligned + 1;
   }
 }
 

@@ -74,6 +74,7 @@ std::vector<WrappedLine> WrapText(std::string_view input, const WrapFrame& frame
     if (!frame.lineOriented)
       while (!piece.empty() && piece.back() == ' ') piece.pop_back();
     WrappedLine line;
+    line.column = column;
     line.text.assign(static_cast<std::size_t>(column), ' ');
     line.text += piece;
     line.cut = cut || cutBefore;

@@ -12,7 +12,11 @@ namespace zev::uimsim {
 
 struct WrappedLine {
   std::string text;  // blanks up to the line's column, then the piece
+  int column = 0;    // where the piece starts
   bool cut = false;  // a line-oriented line that did not fit
+  std::string_view piece() const {
+    return std::string_view(text).substr(static_cast<std::size_t>(column));
+  }
 };
 
 struct WrapFrame {

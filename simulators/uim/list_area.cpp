@@ -240,14 +240,15 @@ LaidOutView ListArea::LayOut(const ListView& view) const {
 
   // Heading lines: words stacked from the bottom, a group's text one line
   // above its members.
-  std::size_t wordLines = 0;
-  bool anyGroup = false;
+  std::size_t total = 0;
+  for (const Slot& s : slots) total = std::max(total, s.column->words.size());
   for (const Slot& s : slots) {
-    wordLines = std::max(wordLines, s.column->words.size());
-    if (s.group >= 0 && !columns_[static_cast<std::size_t>(s.group)].heading.empty())
-      anyGroup = true;
+    if (s.group < 0 || columns_[static_cast<std::size_t>(s.group)].heading.empty()) continue;
+    std::size_t highest = 0;
+    for (const Slot& m : slots)
+      if (m.group == s.group) highest = std::max(highest, m.column->words.size());
+    total = std::max(total, highest + 1);
   }
-  const std::size_t total = wordLines + (anyGroup ? 1 : 0);
   LaidOutLine blank;
   blank.text = context_.Blank(width_);
   out.headings.assign(total, blank);

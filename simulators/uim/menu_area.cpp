@@ -207,8 +207,8 @@ void MenuArea::Render() {
   const bool tracker = context_.lines.lastBlank();
   std::vector<AreaRow> main = Arrange(1);
   Emit(main);
-  FillArea(context_, frame_);
   const std::size_t to = context_.lines.size();
+  FillArea(context_, frame_);
   std::vector<std::vector<AreaRow>> shown{main};
   for (int variant = 2; variant <= context_.variants; ++variant) {
     std::vector<AreaRow> rows = Arrange(variant);
