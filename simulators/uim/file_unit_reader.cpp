@@ -31,8 +31,11 @@ bool FileUnitReader::ReadLine() {
   for (;;) {
     std::int64_t start = lines_.Tell();
     if (!lines_.Next(&line_)) {
+      // At the end: going back here must not read the last line again.
       line_.clear();
       offset_ = 0;
+      lineStart_ = start;
+      haveLine_ = false;
       return false;
     }
     ++lineNumber_;

@@ -298,8 +298,8 @@ void RenderHelpModule(PanelContext& context, std::string_view tag) {
   info.help = true;
   info.print = false;
   info.name = Attribute(tag, "NAME").value_or("UNKNOWN");
-  info.width = std::clamp(NumericAttribute(tag, "WIDTH").value_or(80), 1, 255);
-  info.depth = std::clamp(NumericAttribute(tag, "DEPTH").value_or(24), 1, 9999);
+  info.width = std::clamp(NumericAttribute(tag, "WIDTH").value_or(80), 1, kMaxScreenWidth);
+  info.depth = std::clamp(NumericAttribute(tag, "DEPTH").value_or(24), 1, kMaxScreenDepth);
   const int w = info.width;
   char marker[160];
   std::snprintf(marker, sizeof marker, "*@SHELP: %-32s %d %d %d 0", info.name.c_str(), info.number,
@@ -353,7 +353,7 @@ void RenderInfoArea(PanelContext& context, std::string_view tag) {
     depth = context.panel.remaining;
     context.panel.restTaken = true;
   } else if (std::optional<int> value = NumericAttribute(tag, "DEPTH")) {
-    depth = *value;
+    depth = std::min(*value, kMaxScreenDepth);
   }
   if (context.engine.texts.Read()) {
     AreaRows title{context.NewArea(), depth, 0, false};

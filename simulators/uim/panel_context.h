@@ -14,6 +14,11 @@
 
 namespace zev::uimsim {
 
+// Screens are at most this many columns wide and (display panels, help
+// modules and information areas) rows deep; larger values are taken as it.
+inline constexpr int kMaxScreenWidth = 255;
+inline constexpr int kMaxScreenDepth = 255;
+
 // The reading side of one file's simulation.
 struct Engine {
   UnitSource& source;

@@ -128,7 +128,8 @@ void RenderTextArea(PanelContext& context, std::string_view tag) {
   }
   AreaRows area{context.NewArea(), context.panel.budget, 0, false};
   const long perRow = std::max(context.width() - 1, 0);
-  while (area.limit > 0 && area.rows < area.limit) {
+  // A print panel has no bottom to fill: its rows end with the text.
+  while (area.limit > 0 && area.rows < area.limit && !(context.print() && length <= 0)) {
     std::string line = context.Blank(context.width());
     long n = std::min(length, perRow);
     if (n > 0) line.replace(1, static_cast<std::size_t>(n), static_cast<std::size_t>(n), 'O');
@@ -149,8 +150,9 @@ void RenderPanel(PanelContext& context, std::string_view tag) {
   const std::string word = TagWord(tag);
   info.print = word == "PRTPNL" || word == "PRTHEAD";
   info.name = Attribute(tag, "NAME").value_or("UNKNOWN");
-  info.width = std::clamp(NumericAttribute(tag, "WIDTH").value_or(80), 1, 255);
-  info.depth = info.print ? 8888 : std::clamp(NumericAttribute(tag, "DEPTH").value_or(24), 1, 9999);
+  info.width = std::clamp(NumericAttribute(tag, "WIDTH").value_or(80), 1, kMaxScreenWidth);
+  info.depth = info.print ? 8888
+                          : std::clamp(NumericAttribute(tag, "DEPTH").value_or(24), 1, kMaxScreenDepth);
   panel.budget = info.depth - 1;
   const int w = info.width;
 

@@ -1,5 +1,6 @@
 #include "zev/uimsim/simulate.h"
 
+#include <algorithm>
 #include <new>
 
 #include "help_engine.h"
@@ -59,7 +60,8 @@ SimulationResult SimulateFile(UnitSource& source, std::FILE* out,
         source.ForgetBefore(source.UnitIndex() + 1);
         continue;
       }
-      source.ForgetBefore(source.UnitIndex());
+      const std::uint32_t tagUnit = source.UnitIndex();
+      source.ForgetBefore(tagUnit);
       ++result.panels;
       std::string name = Attribute(unit, "NAME").value_or("UNKNOWN");
       if (options.wanted && !options.wanted(name)) continue;
@@ -72,7 +74,8 @@ SimulationResult SimulateFile(UnitSource& source, std::FILE* out,
         if (!error.empty()) std::fputs(error.c_str(), options.trace);
       }
       if (options.panelWritten) options.panelWritten();
-      source.Reposition(panel.endUnit + 1);
+      // Behind the panel's end, and never back to its own tag.
+      source.Reposition(std::max(panel.endUnit, tagUnit) + 1);
     }
     if (result.simulated == 0) write(kNoPanelText);
   } catch (const std::bad_alloc&) {

@@ -104,6 +104,11 @@ TEST(UnitReader, GoesBackToAnyUnitOfThePanelAndKnowsItsLine) {
   ASSERT_EQ(reader.Next(&unit, true), UnitResult::Unit);
   EXPECT_EQ(unit, ":EPANEL.");
   EXPECT_EQ(reader.Next(&unit, true), UnitResult::End);
+  // Behind the last unit of a file without a final line end there is nothing.
+  Source unended(":HELP NAME=x:DD.=y");
+  EXPECT_EQ(unended.Units().size(), 3u);
+  EXPECT_TRUE(unended.reader().Reposition(4));
+  EXPECT_EQ(unended.reader().Next(&unit, true), UnitResult::End);
 }
 
 TEST(UnitReader, LongLinesComeWholeAndOverlongTagsStayBounded) {
