@@ -151,8 +151,9 @@ void RenderPanel(PanelContext& context, std::string_view tag) {
   info.print = word == "PRTPNL" || word == "PRTHEAD";
   info.name = Attribute(tag, "NAME").value_or("UNKNOWN");
   info.width = std::clamp(NumericAttribute(tag, "WIDTH").value_or(80), 1, kMaxScreenWidth);
-  info.depth = info.print ? 8888
-                          : std::clamp(NumericAttribute(tag, "DEPTH").value_or(24), 1, kMaxScreenDepth);
+  info.depth = info.print
+                   ? 8888
+                   : std::clamp(NumericAttribute(tag, "DEPTH").value_or(24), 1, kMaxScreenDepth);
   panel.budget = info.depth - 1;
   const int w = info.width;
 

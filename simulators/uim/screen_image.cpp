@@ -21,6 +21,8 @@ class RowWriter {
       : out_(out), width_(width), cursor_(cursor), unitNumbers_(unitNumbers) {}
 
   void Write(int screenRow, std::string_view text, ColourMark mark, SourceRef ref) {
+    // Whatever made it, a row longer than the screen does not fit on it.
+    if (static_cast<int>(text.size()) > width_) mark = ColourMark::Error;
     if (cursor_ != nullptr && !cursor_->done && cursor_->unit > 0 && ref.unit > 0 &&
         (ref.unit + 1 >= cursor_->unit && ref.unit <= cursor_->unit + 1)) {
       cursor_->done = true;

@@ -127,21 +127,28 @@ std::vector<Panel> ParseImage(const std::string& image, std::vector<std::string>
              lines[i].compare(0, 7, "      *") != 0) {
         const std::string& l = lines[i];
         Row row;
-        if (l.size() < 7 || l.compare(4, 3, " * ") != 0) {
+        int prefix = 0;
+        if (std::sscanf(l.c_str(), "%d%n", &row.number, &prefix) != 1 || prefix < 4 ||
+            l.compare(static_cast<std::size_t>(prefix), 3, " * ") != 0) {
           fail(panel.name, "bad row prefix: " + l);
           break;
         }
-        row.number = std::atoi(l.substr(0, 4).c_str());
+        const std::size_t textStart = static_cast<std::size_t>(prefix) + 3;
+        // The row ends in " *%4d %5d" or " *%4d" and six blanks (wider
+        // numbers widen the row, as printf does).
         std::size_t end = l.rfind("</COLOR>");
-        if (end == std::string::npos || l.size() != end + 8 + 2 + 4 + 6) {
+        std::string tail = end == std::string::npos ? std::string() : l.substr(end + 8);
+        int count = 0, line = 0, used = 0;
+        if (tail.size() < 12 || tail.compare(0, 2, " *") != 0 ||
+            std::sscanf(tail.c_str() + 2, "%d%n", &count, &used) != 1 ||
+            !(tail.substr(2 + static_cast<std::size_t>(used)) == "      " ||
+              std::sscanf(tail.c_str() + 2 + used, " %d", &line) == 1)) {
           fail(panel.name, "bad row end: " + l);
           break;
         }
-        row.text = WithoutTags(l.substr(7, end - 7), &row.mark);
-        std::string tail = l.substr(end + 8);
-        if (tail.compare(0, 2, " *") != 0) fail(panel.name, "bad row end: " + l);
-        row.count = std::atoi(tail.substr(2, 4).c_str());
-        row.line = std::atoi(tail.substr(6).c_str());
+        row.text = WithoutTags(l.substr(textStart, end - textStart), &row.mark);
+        row.count = count;
+        row.line = line;
         if (row.count != static_cast<int>(rows.size()) + 1)
           fail(panel.name, "row count out of step: " + l);
         if (row.mark == '?') fail(panel.name, "unknown colour tag: " + l);
