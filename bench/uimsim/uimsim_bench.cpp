@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "pass_timer.h"
 #include "zev/exits/line_reader.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/temp_file.h"
@@ -117,20 +117,15 @@ void Simulate(const std::string& path) {
   std::fclose(in);
 }
 
+// `x_read` compares with reading the small file, scaled to this file's size.
 template <typename Pass>
 void Measure(benchmark::State& state, std::uint64_t bytes, int panels, Pass pass,
              bool baseline = false) {
-  double seconds = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    pass();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
-  double perRun = seconds / static_cast<double>(state.iterations());
+  double perRun = zev::bench::TimePasses(state, bytes, pass);
   if (baseline) readSeconds = perRun;
   if (!baseline) state.counters["panels_per_s"] = panels / perRun;
-  if (readSeconds > 0) state.counters["x_read"] = perRun / readSeconds;
+  const double scale = static_cast<double>(bytes) / static_cast<double>(Data().smallSize);
+  if (readSeconds > 0) state.counters["x_read"] = perRun / (readSeconds * scale);
   state.counters["peak_MB"] = PeakMegabytes();
 }
 

@@ -1,5 +1,7 @@
 #include "area_frame.h"
 
+#include <algorithm>
+
 #include "display_text.h"
 #include "tag_attributes.h"
 #include "uim_tags.h"
@@ -207,18 +209,61 @@ void MarkAlternatives(PanelContext& context, std::size_t from, std::size_t to) {
     if (lines[i].mark == ColourMark::Normal) lines[i].mark = ColourMark::Alternative;
 }
 
-AreaStep ClassifyAreaUnit(PanelContext& context, const AreaFrame& frame, std::string_view unit,
-                          std::string_view word) {
-  if (word == frame.endWord()) return AreaStep::End;
-  if (IsImbed(unit)) {
-    context.Unread();
-    return AreaStep::Imbed;
+bool ReadAreaBody(PanelContext& context, AreaFrame& frame,
+                  const std::function<void(std::string_view unit, const std::string& word)>& tag,
+                  std::uint32_t* endUnit) {
+  std::string unit, word;
+  while (context.NextUnit(&unit, &word)) {
+    if (word == frame.endWord()) break;
+    if (IsImbed(unit)) {
+      context.Unread();
+      return false;
+    }
+    if (PanelContext::EndsPanel(word)) {
+      context.Unread();
+      break;
+    }
+    if (word == "TOPINST")
+      EmitTopInstructions(context, frame, unit);
+    else if (!word.empty())
+      tag(unit, word);
   }
-  if (PanelContext::EndsPanel(word)) {
-    context.Unread();
-    return AreaStep::Boundary;
+  *endUnit = context.engine.source.UnitIndex();
+  return true;
+}
+
+void EmitAlternativeRows(PanelContext& context, const VariantStart& start,
+                         const std::vector<AreaRow>& rows, int variant) {
+  AreaRows area = start.rows;
+  if (start.lastBlank)
+    context.lines.SetBlankTracker();
+  else
+    context.lines.ClearBlankTracker();
+  for (const AreaRow& row : rows) {
+    std::string text = row.text;
+    TrimTrailingWhitespace(&text);
+    context.lines.Add(LineKind::Body, area, std::move(text), row.ref, row.mark, variant);
   }
-  return AreaStep::Own;
+}
+
+void EmitVariants(PanelContext& context, AreaFrame& frame,
+                  const std::function<std::vector<AreaRow>(int row)>& arrange,
+                  const std::function<void(const std::vector<AreaRow>&)>& emitMain) {
+  const std::size_t from = context.lines.size();
+  const VariantStart start{frame.rows, context.lines.lastBlank()};
+  std::vector<std::vector<AreaRow>> shown{arrange(1)};
+  emitMain(shown.front());
+  const std::size_t to = context.lines.size();
+  FillArea(context, frame);
+  for (int variant = 2; variant <= context.variants; ++variant) {
+    std::vector<AreaRow> rows = arrange(variant);
+    if (std::any_of(shown.begin(), shown.end(),
+                    [&](const std::vector<AreaRow>& s) { return SameTexts(s, rows); }))
+      continue;
+    EmitAlternativeRows(context, start, rows, variant);
+    shown.push_back(std::move(rows));
+    MarkAlternatives(context, from, to);
+  }
 }
 
 }  // namespace zev::uimsim

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "area_rows.h"
 #include "panel_context.h"
 
 namespace zev::uimsim {
@@ -61,12 +63,30 @@ void CloseArea(PanelContext& context, AreaFrame& frame, std::uint32_t endUnit);
 // variant of them was emitted.
 void MarkAlternatives(PanelContext& context, std::size_t from, std::size_t to);
 
-// How an area's body loop treats the unit it read: its own tags, its end
-// tag, the panel's end or another panel (the area ends there and the unit is
-// left for the panel), or an imbed request (the area's items are dropped and
-// the unit is left for the panel).
-enum class AreaStep { Own, End, Boundary, Imbed };
-AreaStep ClassifyAreaUnit(PanelContext& context, const AreaFrame& frame, std::string_view unit,
-                          std::string_view word);
+// Reads the area's units up to its end tag: a :TOPINST is emitted where it
+// stands, every other tag goes to `tag`. The area also ends at the panel's end
+// or at another panel (left for the panel to read). Returns false at an imbed
+// request (left for the panel, which stops there; the area's items are
+// dropped); else `*endUnit` is the last unit of the area.
+bool ReadAreaBody(PanelContext& context, AreaFrame& frame,
+                  const std::function<void(std::string_view unit, const std::string& word)>& tag,
+                  std::uint32_t* endUnit);
+
+// Emits the rows laid out for each truth-table variant: `emitMain` writes
+// those of variant 1 (the main screen), the area is filled to its depth, and
+// the rows of a later variant that differ from all shown so far follow as
+// alternatives, the main screen's rows then being marked as such.
+void EmitVariants(PanelContext& context, AreaFrame& frame,
+                  const std::function<std::vector<AreaRow>(int row)>& arrange,
+                  const std::function<void(const std::vector<AreaRow>&)>& emitMain);
+
+// Where a variant of an area starts: its row counter and the blank tracker.
+struct VariantStart {
+  AreaRows rows;
+  bool lastBlank = false;
+};
+// Adds `rows` as variant `variant` from `start`.
+void EmitAlternativeRows(PanelContext& context, const VariantStart& start,
+                         const std::vector<AreaRow>& rows, int variant);
 
 }  // namespace zev::uimsim

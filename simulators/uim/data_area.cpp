@@ -480,69 +480,37 @@ void DataArea::Emit(const std::vector<AreaRow>& rows, bool oneColumn) {
 }
 
 void DataArea::Render() {
-  std::string unit, word;
   std::uint32_t endUnit = 0;
-  for (;;) {
-    if (!context_.NextUnit(&unit, &word)) {
-      endUnit = context_.engine.source.UnitIndex();
-      break;
-    }
-    AreaStep step = ClassifyAreaUnit(context_, frame_, unit, word);
-    if (step == AreaStep::Imbed) return;  // the panel stops; the items are dropped
-    if (step != AreaStep::Own) {
-      endUnit = context_.engine.source.UnitIndex();
-      break;
-    }
-    if (word.empty()) continue;
+  auto tag = [&](std::string_view unit, const std::string& word) {
     if (word != "DATACOL" && inColumnRun_) EmitHeadings();
-    if (word == "DATACOL") {
-      if (!inColumnRun_) columns_.clear();
-      inColumnRun_ = true;
-      DataColumn column;
-      column.star = Attribute(unit, "WIDTH") == std::optional<std::string>("*");
-      column.width = NumericAttribute(unit, "WIDTH").value_or(0);
-      column.ref = context_.engine.source.CurrentRef();
-      if (context_.engine.texts.Read()) {
-        column.words = HeadingWords(context_.engine.texts.text());
-        column.ref = context_.engine.texts.ref();
-      }
-      if (columns_.size() < 3) columns_.push_back(std::move(column));
-    } else if (word == "TOPINST") {
-      EmitTopInstructions(context_, frame_, unit);
-    } else {
+    if (word != "DATACOL") {
       Collect(unit, word);
+      return;
     }
-  }
+    if (!inColumnRun_) columns_.clear();
+    inColumnRun_ = true;
+    DataColumn column;
+    column.star = Attribute(unit, "WIDTH") == std::optional<std::string>("*");
+    column.width = NumericAttribute(unit, "WIDTH").value_or(0);
+    column.ref = context_.engine.source.CurrentRef();
+    if (context_.engine.texts.Read()) {
+      column.words = HeadingWords(context_.engine.texts.text());
+      column.ref = context_.engine.texts.ref();
+    }
+    if (columns_.size() < 3) columns_.push_back(std::move(column));
+  };
+  if (!ReadAreaBody(context_, frame_, tag, &endUnit)) return;  // an imbed: the items are dropped
   if (inColumnRun_) EmitHeadings();
-
-  const std::size_t from = context_.lines.size();
-  const AreaRows start = frame_.rows;
-  const bool tracker = context_.lines.lastBlank();
   bool oneColumn = true;
-  std::vector<AreaRow> main = LayoutForEmission(1, &oneColumn);
-  Emit(main, oneColumn);
-  const std::size_t to = context_.lines.size();
-  FillArea(context_, frame_);
-  std::vector<std::vector<AreaRow>> shown{main};
-  for (int variant = 2; variant <= context_.variants; ++variant) {
-    bool ignored;
-    std::vector<AreaRow> rows = LayoutForEmission(variant, &ignored);
-    if (std::any_of(shown.begin(), shown.end(),
-                    [&](const std::vector<AreaRow>& s) { return SameTexts(s, rows); }))
-      continue;
-    AreaRows area = start;
-    if (tracker)
-      context_.lines.SetBlankTracker();
-    else
-      context_.lines.ClearBlankTracker();
-    for (const AreaRow& row : rows) {
-      std::string text = row.text;
-      TrimTrailingWhitespace(&text);
-      context_.lines.Add(LineKind::Body, area, std::move(text), row.ref, row.mark, variant);
-    }
-    shown.push_back(std::move(rows));
-    MarkAlternatives(context_, from, to);
-  }
+  EmitVariants(
+      context_, frame_,
+      [&](int row) {
+        bool one = true;
+        std::vector<AreaRow> rows = LayoutForEmission(row, &one);
+        if (row == 1) oneColumn = one;
+        return rows;
+      },
+      [&](const std::vector<AreaRow>& rows) { Emit(rows, oneColumn); });
   CloseArea(context_, frame_, endUnit);
 }
 

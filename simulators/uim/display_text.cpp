@@ -83,8 +83,21 @@ void TrimTrailingWhitespace(std::string* text) {
   text->resize(end);
 }
 
+namespace {
+
+// Lead bytes are never below 0x81: a text without high bytes has no
+// double-byte characters whatever the code page.
+bool HasHighByte(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+}  // namespace
+
 void PlaceText(std::string* line, int column, std::string_view text,
                const platform::LeadByteTable& lead) {
+  const bool doubleBytes = HasHighByte(*line) || HasHighByte(text);
   const long size = static_cast<long>(line->size());
   long begin = column, end = static_cast<long>(column) + static_cast<long>(text.size());
   if (begin < 0) {
@@ -95,7 +108,7 @@ void PlaceText(std::string* line, int column, std::string_view text,
   if (end > size) end = size;
   if (begin >= end) return;
   // Characters of the line that the span cuts in two lose their other half.
-  if (lead.any()) {
+  if (doubleBytes) {
     for (long at = 0; at < size;) {
       bool pair =
           lead(static_cast<unsigned char>((*line)[static_cast<std::size_t>(at)])) && at + 1 < size;
@@ -110,7 +123,7 @@ void PlaceText(std::string* line, int column, std::string_view text,
   line->replace(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin),
                 text.substr(0, static_cast<std::size_t>(end - begin)));
   // A lead byte left alone at the cut end of the text becomes a blank.
-  if (lead.any() && static_cast<std::size_t>(end - begin) < text.size()) {
+  if (doubleBytes && static_cast<std::size_t>(end - begin) < text.size()) {
     std::size_t at = static_cast<std::size_t>(begin), last = at;
     while (at < static_cast<std::size_t>(end)) {
       last = at;

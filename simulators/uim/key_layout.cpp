@@ -117,6 +117,50 @@ KeyLines PlaceKeys(const PanelContext& context, const std::vector<KeyText>& keys
   return out;
 }
 
+int KeyLinesNeeded(const PanelContext& context, const std::vector<KeyText>& keys, int width,
+                   int startColumn) {
+  int needed = 0;
+  for (int row = 1; row <= context.variants; ++row)
+    needed = std::max(needed, PlaceKeys(context, keys, row, width, startColumn).used);
+  return needed;
+}
+
+void EmitKeyVariants(PanelContext& context, const std::vector<KeyText>& keys, const KeyArea& area) {
+  const AreaRows start{context.NewArea(), area.lines, 0, false};
+  const std::size_t from = context.lines.size();
+  std::size_t to = from;
+  std::vector<std::vector<std::string>> shown;
+  for (int row = 1; row <= context.variants; ++row) {
+    KeyLines placed = PlaceKeys(context, keys, row, context.width(), area.startColumn);
+    if (area.functionKeys) {
+      if (area.lines == 2) AlignFunctionKeys(&placed.lines, area.startColumn);
+      while (static_cast<int>(placed.lines.size()) < area.lines) {
+        placed.lines.push_back(context.Blank(context.width()));
+        placed.refs.push_back({});
+      }
+    } else if (placed.lines.size() >= 2) {
+      AlignListActions(&placed.lines, area.startColumn);
+    }
+    if (std::find(shown.begin(), shown.end(), placed.lines) != shown.end()) continue;
+    shown.push_back(placed.lines);
+    AreaRows rows = start;
+    const bool more = area.functionKeys && placed.moreKeys;
+    rows.scroll = more;  // lines beyond the area: more keys, not an error
+    for (std::size_t l = 0; l < placed.lines.size(); ++l) {
+      std::string text = placed.lines[l];
+      TrimTrailingWhitespace(&text);
+      ColourMark mark =
+          static_cast<int>(l) >= area.lines && more ? ColourMark::Alternative : ColourMark::Normal;
+      context.lines.ClearBlankTracker();
+      context.lines.Add(area.kind, rows, std::move(text), placed.refs[l], mark, row);
+    }
+    if (row == 1) to = context.lines.size();
+    for (std::size_t i = from; row > 1 && i < to; ++i)
+      if (context.lines.lines()[i].mark == ColourMark::Normal)
+        context.lines.lines()[i].mark = ColourMark::Alternative;
+  }
+}
+
 void AlignFunctionKeys(std::vector<std::string>* lines, int startColumn) {
   if (lines->size() < 2) return;
   std::string* line[2] = {&(*lines)[0], &(*lines)[1]};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zev/uimsim/screen_lines.h"
 #include "zev/uimsim/unit_source.h"
 
 namespace zev::uimsim {
@@ -32,6 +33,26 @@ struct KeyLines {
 // out. Keys are three blanks apart, each line starts at `startColumn`.
 KeyLines PlaceKeys(const PanelContext& context, const std::vector<KeyText>& keys, int row,
                    int width, int startColumn);
+
+// The most lines the keys need in any truth-table variant.
+int KeyLinesNeeded(const PanelContext& context, const std::vector<KeyText>& keys, int width,
+                   int startColumn);
+
+// How a key area is emitted.
+struct KeyArea {
+  LineKind kind = LineKind::Key;
+  int startColumn = 1;
+  int lines = 1;  // rows of the area; a line beyond them is an error
+  // Function keys: two lines are aligned as function keys, the area shows at
+  // least `lines` lines, and lines beyond are alternatives when a key names
+  // F24. Otherwise (list actions) up to three lines are aligned as actions.
+  bool functionKeys = true;
+};
+
+// Emits the keys of every truth-table variant: variant 1 on the main
+// screen, a later variant whose lines differ from all emitted so far apart,
+// variant 1's lines then marked as alternatives.
+void EmitKeyVariants(PanelContext& context, const std::vector<KeyText>& keys, const KeyArea& area);
 
 // Aligns the keys of a two-line function-key area in columns.
 void AlignFunctionKeys(std::vector<std::string>* lines, int startColumn);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "area_renderers.h"
+#include "area_rows.h"
 #include "display_text.h"
 #include "key_layout.h"
 #include "tag_attributes.h"
@@ -32,15 +33,9 @@ struct ListView {
   int layout = 1;
 };
 
-struct LaidOutLine {
-  std::string text;
-  ColourMark mark = ColourMark::Normal;
-  SourceRef ref;
-};
-
 struct LaidOutView {
-  std::vector<LaidOutLine> headings;
-  LaidOutLine entry;
+  std::vector<AreaRow> headings;
+  AreaRow entry;
 };
 
 int EntryWidth(int layout, int width) {
@@ -132,33 +127,15 @@ void ListArea::Collect(std::string_view unit, std::string_view word) {
 
 void ListArea::EmitActions() {
   if (actions_.empty()) return;
-  std::vector<KeyLines> variants;
-  int needed = 0;
-  for (int row = 1; row <= context_.variants; ++row) {
-    variants.push_back(PlaceKeys(context_, actions_, row, width_, 3));
-    needed = std::max(needed, variants.back().used);
-  }
-  const int count = std::min(needed, std::max(maxActions_, 0));
-  AreaRows start{context_.NewArea(), count, 0, false};
-  const std::size_t from = context_.lines.size();
-  std::size_t to = from;
-  std::vector<std::vector<std::string>> shown;
-  for (std::size_t v = 0; v < variants.size(); ++v) {
-    KeyLines& placed = variants[v];
-    if (placed.lines.size() >= 2) AlignListActions(&placed.lines, 3);
-    if (std::find(shown.begin(), shown.end(), placed.lines) != shown.end()) continue;
-    shown.push_back(placed.lines);
-    AreaRows area = start;
-    for (std::size_t l = 0; l < placed.lines.size(); ++l) {
-      context_.lines.ClearBlankTracker();
-      context_.lines.Add(LineKind::Body, area, placed.lines[l], placed.refs[l], ColourMark::Normal,
-                         static_cast<int>(v) + 1);
-    }
-    if (v == 0) to = context_.lines.size();
-    if (v > 0) MarkAlternatives(context_, from, to);
-  }
+  KeyArea area;
+  area.kind = LineKind::Body;
+  area.startColumn = 3;
+  area.lines = std::min(KeyLinesNeeded(context_, actions_, width_, 3), std::max(maxActions_, 0));
+  area.functionKeys = false;
+  EmitKeyVariants(context_, actions_, area);
+  // The actions and the blank line behind them take their rows from the list.
   const bool hadDepth = frame_.rows.limit > 0;
-  frame_.rows.limit -= count;
+  frame_.rows.limit -= area.lines;
   AreaRows none;
   if (context_.lines.Add(LineKind::Body, none, std::string(), {})) frame_.rows.limit -= 1;
   if (hadDepth && frame_.rows.limit <= 0) frame_.rows.limit = 1;
@@ -249,13 +226,11 @@ LaidOutView ListArea::LayOut(const ListView& view) const {
       if (m.group == s.group) highest = std::max(highest, m.column->words.size());
     total = std::max(total, highest + 1);
   }
-  LaidOutLine blank;
-  blank.text = context_.Blank(width_);
-  out.headings.assign(total, blank);
+  out.headings.assign(total, AreaRow(context_.Blank(width_)));
   for (const Slot& s : slots) {
     const std::vector<std::string>& words = s.column->words;
     for (std::size_t j = 0; j < words.size(); ++j) {
-      LaidOutLine& line = out.headings[total - words.size() + j];
+      AreaRow& line = out.headings[total - words.size() + j];
       std::string word = words[j];
       int column = static_cast<int>(word.size()) < s.width
                        ? s.begin + (s.width - static_cast<int>(word.size())) / 2
@@ -278,7 +253,7 @@ LaidOutView ListArea::LayOut(const ListView& view) const {
     }
     if (group >= 0 && !columns_[static_cast<std::size_t>(group)].heading.empty()) {
       const ListColumn& g = columns_[static_cast<std::size_t>(group)];
-      LaidOutLine& line = out.headings[total - highest - 1];
+      AreaRow& line = out.headings[total - highest - 1];
       int begin = slots[i].begin;
       int span = slots[j - 1].begin + slots[j - 1].width - begin;
       std::string text = g.heading;
@@ -307,71 +282,43 @@ LaidOutView ListArea::LayOut(const ListView& view) const {
         PlaceText(text, at, piece, lead);
     };
     repeat(&out.entry.text);
-    for (LaidOutLine& line : out.headings) repeat(&line.text);
+    for (AreaRow& line : out.headings) repeat(&line.text);
   }
   return out;
 }
 
 void ListArea::Render() {
-  std::string unit, word;
   std::uint32_t endUnit = 0;
-  for (;;) {
-    if (!context_.NextUnit(&unit, &word)) {
-      endUnit = context_.engine.source.UnitIndex();
-      break;
-    }
-    AreaStep step = ClassifyAreaUnit(context_, frame_, unit, word);
-    if (step == AreaStep::Imbed) return;
-    if (step != AreaStep::Own) {
-      endUnit = context_.engine.source.UnitIndex();
-      break;
-    }
-    if (word == "TOPINST")
-      EmitTopInstructions(context_, frame_, unit);
-    else if (!word.empty())
-      Collect(unit, word);
-  }
+  auto tag = [&](std::string_view unit, const std::string& word) { Collect(unit, word); };
+  if (!ReadAreaBody(context_, frame_, tag, &endUnit)) return;
 
   EmitActions();
-  const AreaRows start = frame_.rows;
-  const bool tracker = context_.lines.lastBlank();
+  const VariantStart start{frame_.rows, context_.lines.lastBlank()};
   const bool several = views_.size() > 1;
   for (const ListView& view : views_) {
     LaidOutView laid = LayOut(view);
-    auto trimmed = [](std::string text) {
-      TrimTrailingWhitespace(&text);
-      return text;
-    };
-    if (view.number == 1) {
-      auto mark = [&](ColourMark m) {
-        return several && m == ColourMark::Normal ? ColourMark::Alternative : m;
-      };
-      for (const LaidOutLine& line : laid.headings)
-        context_.lines.Add(LineKind::Body, frame_.rows, trimmed(line.text), line.ref,
-                           mark(line.mark));
-      int entries = context_.print() ? 3 : std::max(frame_.rows.limit - frame_.rows.rows, 1);
-      for (int e = 0; e < entries; ++e) {
-        context_.lines.ClearBlankTracker();
-        context_.lines.Add(LineKind::Body, frame_.rows, trimmed(laid.entry.text), {},
-                           e == 0 ? mark(laid.entry.mark) : laid.entry.mark);
-      }
-      DrawBottom(context_, frame_);
-      FillArea(context_, frame_);
+    for (AreaRow& row : laid.headings) TrimTrailingWhitespace(&row.text);
+    TrimTrailingWhitespace(&laid.entry.text);
+    if (view.number > 1) {  // a further view: its headings and one entry, apart
+      laid.headings.push_back(laid.entry);
+      EmitAlternativeRows(context_, start, laid.headings, view.number);
       continue;
     }
-    AreaRows area = start;
-    if (tracker)
-      context_.lines.SetBlankTracker();
-    else
+    // With several views the first one's headings and entry are alternatives.
+    auto mark = [&](ColourMark m) {
+      return several && m == ColourMark::Normal ? ColourMark::Alternative : m;
+    };
+    for (const AreaRow& row : laid.headings)
+      context_.lines.Add(LineKind::Body, frame_.rows, row.text, row.ref, mark(row.mark));
+    int entries = context_.print() ? 3 : std::max(frame_.rows.limit - frame_.rows.rows, 1);
+    for (int e = 0; e < entries; ++e) {
       context_.lines.ClearBlankTracker();
-    for (const LaidOutLine& line : laid.headings)
-      context_.lines.Add(LineKind::Body, area, trimmed(line.text), line.ref, line.mark,
-                         view.number);
-    context_.lines.ClearBlankTracker();
-    context_.lines.Add(LineKind::Body, area, trimmed(laid.entry.text), {}, laid.entry.mark,
-                       view.number);
+      context_.lines.Add(LineKind::Body, frame_.rows, laid.entry.text, {},
+                         e == 0 ? mark(laid.entry.mark) : laid.entry.mark);
+    }
+    DrawBottom(context_, frame_);
   }
-  if (views_.empty()) FillArea(context_, frame_);
+  FillArea(context_, frame_);
   CloseArea(context_, frame_, endUnit);
 }
 

@@ -183,51 +183,12 @@ void MenuArea::Emit(const std::vector<AreaRow>& rows) {
 }
 
 void MenuArea::Render() {
-  std::string unit, word;
   std::uint32_t endUnit = 0;
-  for (;;) {
-    if (!context_.NextUnit(&unit, &word)) {
-      endUnit = context_.engine.source.UnitIndex();
-      break;
-    }
-    AreaStep step = ClassifyAreaUnit(context_, frame_, unit, word);
-    if (step == AreaStep::Imbed) return;
-    if (step != AreaStep::Own) {
-      endUnit = context_.engine.source.UnitIndex();
-      break;
-    }
-    if (word == "TOPINST")
-      EmitTopInstructions(context_, frame_, unit);
-    else if (!word.empty())
-      Collect(unit, word);
-  }
-
-  const std::size_t from = context_.lines.size();
-  const AreaRows start = frame_.rows;
-  const bool tracker = context_.lines.lastBlank();
-  std::vector<AreaRow> main = Arrange(1);
-  Emit(main);
-  const std::size_t to = context_.lines.size();
-  FillArea(context_, frame_);
-  std::vector<std::vector<AreaRow>> shown{main};
-  for (int variant = 2; variant <= context_.variants; ++variant) {
-    std::vector<AreaRow> rows = Arrange(variant);
-    if (std::any_of(shown.begin(), shown.end(),
-                    [&](const std::vector<AreaRow>& s) { return SameTexts(s, rows); }))
-      continue;
-    AreaRows area = start;
-    if (tracker)
-      context_.lines.SetBlankTracker();
-    else
-      context_.lines.ClearBlankTracker();
-    for (const AreaRow& row : rows) {
-      std::string text = row.text;
-      TrimTrailingWhitespace(&text);
-      context_.lines.Add(LineKind::Body, area, std::move(text), row.ref, row.mark, variant);
-    }
-    shown.push_back(std::move(rows));
-    MarkAlternatives(context_, from, to);
-  }
+  auto tag = [&](std::string_view unit, const std::string& word) { Collect(unit, word); };
+  if (!ReadAreaBody(context_, frame_, tag, &endUnit)) return;
+  EmitVariants(
+      context_, frame_, [&](int row) { return Arrange(row); },
+      [&](const std::vector<AreaRow>& rows) { Emit(rows); });
   CloseArea(context_, frame_, endUnit);
 }
 

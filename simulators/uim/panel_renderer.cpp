@@ -20,45 +20,13 @@ std::vector<KeyText> PanelKeys(const PanelContext& context) {
 }
 
 int MeasureKeys(const PanelContext& context) {
-  std::vector<KeyText> keys = PanelKeys(context);
-  for (int row = 1; row <= context.variants; ++row)
-    if (PlaceKeys(context, keys, row, context.width(), 1).used > 1) return 2;
-  return 1;
+  return KeyLinesNeeded(context, PanelKeys(context), context.width(), 1) > 1 ? 2 : 1;
 }
 
 void RenderKeys(PanelContext& context) {
-  std::vector<KeyText> keys = PanelKeys(context);
-  const AreaRows start{context.NewArea(), context.panel.keyLines, 0, false};
-  const std::size_t from = context.lines.size();
-  std::size_t to = from;
-  std::vector<std::vector<std::string>> shown;
-  for (int row = 1; row <= context.variants; ++row) {
-    KeyLines placed = PlaceKeys(context, keys, row, context.width(), 1);
-    if (context.panel.keyLines == 2) AlignFunctionKeys(&placed.lines, 1);
-    while (static_cast<int>(placed.lines.size()) < context.panel.keyLines) {
-      placed.lines.push_back(context.Blank(context.width()));
-      placed.refs.push_back({});
-    }
-    if (std::find(shown.begin(), shown.end(), placed.lines) != shown.end()) continue;
-    shown.push_back(placed.lines);
-    AreaRows area = start;
-    area.scroll = placed.moreKeys;  // lines beyond the key area: more keys, not an error
-    const ColourMark beyond = placed.moreKeys ? ColourMark::Alternative : ColourMark::Error;
-    for (std::size_t l = 0; l < placed.lines.size(); ++l) {
-      std::string text = placed.lines[l];
-      TrimTrailingWhitespace(&text);
-      context.lines.ClearBlankTracker();
-      context.lines.Add(LineKind::Key, area, std::move(text), placed.refs[l],
-                        static_cast<int>(l) < context.panel.keyLines ? ColourMark::Normal : beyond,
-                        row);
-    }
-    if (row == 1) to = context.lines.size();
-    if (row > 1) {
-      for (std::size_t i = from; i < to; ++i)
-        if (context.lines.lines()[i].mark == ColourMark::Normal)
-          context.lines.lines()[i].mark = ColourMark::Alternative;
-    }
-  }
+  KeyArea area;
+  area.lines = context.panel.keyLines;
+  EmitKeyVariants(context, PanelKeys(context), area);
 }
 
 WrapFrame PromptFrame(const PanelContext& context) {
@@ -139,6 +107,18 @@ void RenderTextArea(PanelContext& context, std::string_view tag) {
     context.lines.Add(LineKind::Body, area, std::move(line), {});
   }
   context.panel.restTaken = true;
+}
+
+// True when `word` ends the panel: its end tag (`*ended` is set) or another
+// panel's start, which is left to be read again.
+bool AtPanelEnd(PanelContext& context, std::string_view word, bool* ended) {
+  if (word == "EPANEL" || word == "EPRTPNL" || word == "EPRTHEAD") {
+    *ended = true;
+    return true;
+  }
+  if (!IsPanelStartWord(word)) return false;
+  context.Unread();
+  return true;
 }
 
 }  // namespace
@@ -232,27 +212,12 @@ void RenderPanel(PanelContext& context, std::string_view tag) {
                         engine.source.CurrentRef(), ColourMark::Error);
       panel.imbedStopped = true;
       info.imbedStopped = true;
-      while (context.NextUnit(&unit, &bodyWord)) {
-        if (bodyWord == "EPANEL" || bodyWord == "EPRTPNL" || bodyWord == "EPRTHEAD") {
-          ended = true;
-          break;
-        }
-        if (IsPanelStartWord(bodyWord)) {
-          context.Unread();
-          break;
-        }
+      while (context.NextUnit(&unit, &bodyWord) && !AtPanelEnd(context, bodyWord, &ended)) {
       }
       panel.endUnit = engine.source.UnitIndex();
       return;
     }
-    if (bodyWord == "EPANEL" || bodyWord == "EPRTPNL" || bodyWord == "EPRTHEAD") {
-      ended = true;
-      break;
-    }
-    if (IsPanelStartWord(bodyWord)) {
-      context.Unread();
-      break;
-    }
+    if (AtPanelEnd(context, bodyWord, &ended)) break;
     if (bodyWord == "DATA")
       RenderDataArea(context, unit);
     else if (bodyWord == "LIST")

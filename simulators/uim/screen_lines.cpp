@@ -4,11 +4,10 @@
 
 namespace zev::uimsim {
 
-bool ScreenLines::Add(LineKind kind, AreaRows& area, std::string text, SourceRef ref,
-                      ColourMark mark, int variant) {
-  bool blank = IsBlankText(text);
-  if (blank && lastBlank_) return false;
-  lastBlank_ = blank;
+namespace {
+
+ScreenLine MakeLine(LineKind kind, const AreaRows& area, std::string text, SourceRef ref,
+                    int variant) {
   ScreenLine line;
   line.kind = kind;
   line.limit = area.limit;
@@ -16,6 +15,17 @@ bool ScreenLines::Add(LineKind kind, AreaRows& area, std::string text, SourceRef
   line.variant = variant;
   line.ref = ref;
   line.text = std::move(text);
+  return line;
+}
+
+}  // namespace
+
+bool ScreenLines::Add(LineKind kind, AreaRows& area, std::string text, SourceRef ref,
+                      ColourMark mark, int variant) {
+  bool blank = IsBlankText(text);
+  if (blank && lastBlank_) return false;
+  lastBlank_ = blank;
+  ScreenLine line = MakeLine(kind, area, std::move(text), ref, variant);
   if (area.limit > 0) line.row = ++area.rows;
   line.mark = mark;
   if (line.beyondLimit() && !area.scroll) line.mark = ColourMark::Error;
@@ -25,14 +35,8 @@ bool ScreenLines::Add(LineKind kind, AreaRows& area, std::string text, SourceRef
 
 void ScreenLines::AddInPlaceOf(LineKind kind, const AreaRows& area, int row, std::string text,
                                SourceRef ref, int variant) {
-  ScreenLine line;
-  line.kind = kind;
-  line.limit = area.limit;
-  line.area = area.id;
+  ScreenLine line = MakeLine(kind, area, std::move(text), ref, variant);
   line.row = row;
-  line.variant = variant;
-  line.ref = ref;
-  line.text = std::move(text);
   lines_.push_back(std::move(line));
 }
 
