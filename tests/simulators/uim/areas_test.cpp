@@ -17,9 +17,7 @@ std::vector<std::string> Body(const std::string& body, int depth = 12, Panel* pa
   std::string source = std::string(kClasses) +
                        ":PANEL NAME=p TOPSEP=NONE DEPTH=" + std::to_string(depth) + ".T\n" + body +
                        ":EPANEL.\n:EPNLGRP.\n";
-  std::vector<std::string> errors;
-  std::vector<Panel> panels = ParseImage(Render(source).image, &errors);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  std::vector<Panel> panels = FramedPanels(Render(source).image);
   if (panels.size() != 1) return {};
   if (panel != nullptr) *panel = panels[0];
   std::vector<std::string> texts = Texts(panels[0].main);
@@ -67,7 +65,7 @@ TEST(DataArea, TruthTableRowsThatHideItemsAreShownApart) {
                        ":PANEL NAME=p TOPSEP=NONE DEPTH=4.T\n"
                        ":DATA DEPTH=2 BOTSEP=NONE COMPACT.\n:DATACOL WIDTH=8.\n:DATACOL WIDTH=5.\n"
                        ":DATAI VAR=code.Always\n:DATAI VAR=code COND=c1.Maybe\n:EDATA.\n:EPANEL.\n";
-  std::vector<Panel> panels = ParseImage(Render(source).image);
+  std::vector<Panel> panels = FramedPanels(Render(source).image);
   ASSERT_EQ(panels.size(), 1u);
   const Panel& panel = panels[0];
   EXPECT_EQ(Texts(panel.main),

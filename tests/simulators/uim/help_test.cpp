@@ -7,10 +7,8 @@ namespace zev::uimsim::test {
 namespace {
 
 Panel Help(const std::string& body, const std::string& attributes = "") {
-  std::vector<std::string> errors;
-  std::vector<Panel> panels = ParseImage(
-      Render(":HELP NAME=h" + attributes + ".Help title\n" + body + ":EHELP.\n").image, &errors);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  std::vector<Panel> panels = FramedPanels(
+      Render(":HELP NAME=h" + attributes + ".Help title\n" + body + ":EHELP.\n").image);
   EXPECT_EQ(panels.size(), 1u);
   return panels.empty() ? Panel() : panels.front();
 }
@@ -35,7 +33,7 @@ TEST(Help, FrameOfAHelpModule) {
   Panel narrow = Help("", " WIDTH=60 DEPTH=10");
   EXPECT_EQ(Trimmed(narrow.main[9].text), " F3=Exit help     F10=Move to top");
   EXPECT_EQ(Trimmed(narrow.main[10].text), " F11=Questra   F24=More keys");
-  EXPECT_EQ(Trimmed(ParseImage(Render(":HELP NAME=u.\n:EHELP.\n").image)[0].main[0].text),
+  EXPECT_EQ(Trimmed(FramedPanels(Render(":HELP NAME=u.\n:EHELP.\n").image)[0].main[0].text),
             std::string(28, ' ') + "---Unknown Help Title---");
 }
 
@@ -129,7 +127,7 @@ TEST(Help, InfoAreasOfPanels) {
       ":PANEL NAME=p DEPTH=10 TOPSEP=NONE.T\n:INFO DEPTH=5 SCROLL=YES.\n:P.Info text\n"
       ":P.more\n:P.and more\n:EINFO.\n:INFO DEPTH='*' BOTSEP=RULE.\n:P.Rest\n:EINFO.\n:EPANEL.\n",
       Checked());
-  std::vector<Panel> panels = ParseImage(r.image);
+  std::vector<Panel> panels = FramedPanels(r.image);
   ASSERT_EQ(panels.size(), 1u);
   EXPECT_EQ(Texts(panels[0].main),
             (std::vector<std::string>{std::string(39, ' ') + "T", "", " Info text", "", " more",

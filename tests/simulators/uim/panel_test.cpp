@@ -8,9 +8,7 @@ namespace zev::uimsim::test {
 namespace {
 
 Panel OnlyPanel(const Rendered& rendered) {
-  std::vector<std::string> errors;
-  std::vector<Panel> panels = ParseImage(rendered.image, &errors);
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  std::vector<Panel> panels = FramedPanels(rendered.image);
   EXPECT_EQ(panels.size(), 1u) << rendered.image;
   return panels.empty() ? Panel() : panels.front();
 }
@@ -125,7 +123,7 @@ TEST(Panel, AnImbedEndsThePanelWithAnError) {
       ":PANEL NAME=p DEPTH=6.T\n:DATA.\n:DATAI VAR=x.Prompt\n.IM OTHERS\n:EDATA.\n:EPANEL.\n"
       ":PANEL NAME=q DEPTH=3 TOPSEP=NONE.Next\n:EPANEL.\n",
       Checked());
-  std::vector<Panel> panels = ParseImage(r.image);
+  std::vector<Panel> panels = FramedPanels(r.image);
   ASSERT_EQ(panels.size(), 2u);
   std::vector<std::string> texts = Texts(panels[0].main);
   ASSERT_EQ(texts.size(), 3u);  // title, top separator, the imbed line: nothing more
@@ -140,9 +138,7 @@ TEST(Panel, RowCountCheckAndPanelsThatNeverEnd) {
       Render(":PANEL NAME=p DEPTH=3.T\n:INFO DEPTH=5.\n:P.x\n:EINFO.\n:EPANEL.\n", Checked());
   EXPECT_EQ(r.trace, "**ERR**  More than 3 rows.\n");
   Rendered open = Render(":PANEL NAME=p DEPTH=4 TOPSEP=NONE.T\n:PANEL NAME=q DEPTH=2.U\n");
-  std::vector<std::string> errors;
-  std::vector<Panel> panels = ParseImage(open.image, &errors);
-  EXPECT_TRUE(errors.empty());
+  std::vector<Panel> panels = FramedPanels(open.image);
   ASSERT_EQ(panels.size(), 2u);
   EXPECT_EQ(Trimmed(panels[0].main[1].text), "---Panel end tag missing---");
   EXPECT_EQ(panels[0].main[1].mark, 'E');

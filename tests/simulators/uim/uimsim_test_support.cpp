@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "test_support.h"
 #include "zev/platform/file_ops.h"
 #include "zev/uimsim/file_unit_reader.h"
@@ -173,6 +175,13 @@ std::vector<Panel> ParseImage(const std::string& image, std::vector<std::string>
       fail(panel.name, "trailer missing");
     panels.push_back(std::move(panel));
   }
+  return panels;
+}
+
+std::vector<Panel> FramedPanels(const std::string& image) {
+  std::vector<std::string> errors;
+  std::vector<Panel> panels = ParseImage(image, &errors);
+  for (const std::string& e : errors) ADD_FAILURE() << e;
   return panels;
 }
 

@@ -58,6 +58,9 @@ struct Panel {
 // as the screen image format has them.
 std::vector<Panel> ParseImage(const std::string& image, std::vector<std::string>* errors = nullptr);
 
+// The panels of a screen image; each frame error fails the running test.
+std::vector<Panel> FramedPanels(const std::string& image);
+
 // The row texts of a part, trailing blanks removed, for short expectations.
 std::vector<std::string> Texts(const std::vector<Row>& rows);
 
