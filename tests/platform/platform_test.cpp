@@ -153,6 +153,23 @@ TEST(Directory, ListsMatchingEntriesSorted) {
   EXPECT_FALSE(ok);
 }
 
+TEST(Directory, WalksTheTreeSortedWithoutFollowingLinkedDirectories) {
+  ScratchDir dir;
+  MakeDirectories(dir / "sub/deeper");
+  WriteFile(dir / "CPF.MSG", "");
+  WriteFile(dir / "sub/deeper/cpfmsgs.msgsrc", "");
+  WriteFile(dir / "sub/other.txt", "");
+  ASSERT_EQ(symlink(dir.path().c_str(), (dir / "sub/loop").c_str()), 0);
+  std::vector<DirEntry> entries = ListTree(dir.path(), "*.MSG*");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, dir / "CPF.MSG");
+  EXPECT_EQ(entries[1].name, dir / "sub/deeper/cpfmsgs.msgsrc");
+  std::vector<DirEntry> all = ListTree(dir.path());
+  ASSERT_EQ(all.size(), 6u);  // the link is listed once, not walked
+  EXPECT_EQ(all[4].name, dir / "sub/loop");
+  EXPECT_TRUE(all[4].isDirectory);
+}
+
 TEST(Directory, FindsControlFilesAlongPath) {
   ScratchDir dir;
   for (const char* sub : {"a", "b", "c", "cwd"}) MakeDirectories(dir / sub);
