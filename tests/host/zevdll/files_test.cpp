@@ -315,6 +315,34 @@ TEST_F(Files, DirectoriesAreMadeWithParentsAndRemovedWholeOnlyBelowTheRoot) {
   EXPECT_EQ(UtlMkMultDir(Path("plain").c_str(), ZEV_NO_REPORT), ZEV_ERROR_ACCESS_DENIED);
 }
 
+// A pipe would keep a call waiting for a writer, a device never ends: only
+// regular files are opened or read whole.
+TEST_F(Files, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  std::string pipe = Path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ZEVHFILE handle = 0;
+  uint16_t action = 0;
+  for (uint16_t flag : {ZEV_OPEN_EXISTING, ZEV_OPEN_OR_CREATE, ZEV_CREATE_OR_REPLACE}) {
+    for (uint16_t mode : {ZEV_MODE_READ, ZEV_MODE_WRITE}) {
+      SCOPED_TRACE(std::to_string(flag) + " " + std::to_string(mode));
+      EXPECT_EQ(UtlOpen(pipe.c_str(), &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL, flag, mode, 0,
+                        ZEV_NO_REPORT),
+                ZEV_ERROR_ACCESS_DENIED);
+      EXPECT_EQ(handle, 0u);
+    }
+  }
+  EXPECT_EQ(UtlOpen("/dev/zero", &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_OPEN_EXISTING,
+                    ZEV_MODE_READ, 0, ZEV_NO_REPORT),
+            ZEV_ERROR_ACCESS_DENIED);
+  ZEVBDOCUMENT document{};
+  EXPECT_EQ(ZEVBFileRead(pipe.c_str(), &document), ZEV_ERROR_ACCESS_DENIED);
+  EXPECT_EQ(ZEVBFileRead("/dev/zero", &document), ZEV_ERROR_ACCESS_DENIED);
+  uint16_t count = 1;
+  EXPECT_EQ(ZEVUnSeg(pipe.c_str(), Path("out").c_str(), nullptr, &count, "PROJ.F00"),
+            ZEV_ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(platform::FileExists(Path("out")));
+}
+
 TEST_F(Files, PathPartsAcceptBothSeparators) {
   EXPECT_STREQ(UtlGetFnameFromPath("/a/b/doc.txt"), "doc.txt");
   EXPECT_STREQ(UtlGetFnameFromPath("C:\\ZEV\\F.F00\\SOURCE\\doc.txt"), "doc.txt");
