@@ -294,17 +294,27 @@ TEST_F(Files, CopyMoveAndDeleteKeepTargetsWholeAndRefuseToOverwriteOnMove) {
   EXPECT_EQ(UtlDelete(Path("dir").c_str(), 0, ZEV_NO_REPORT), ZEV_ERROR_ACCESS_DENIED);
 }
 
-TEST_F(Files, DirectoriesAreMadeWithParentsAndRemovedWholeOnlyBelowTheRoot) {
+TEST_F(Files, DirectoriesAreMadeWithParentsAndRemovedWholeOnlyAsFolders) {
   std::string deep = Path("ZEV/WORK.F00/SSOURCE");
   EXPECT_EQ(UtlMkMultDir(deep.c_str(), ZEV_NO_REPORT), 0);
   EXPECT_TRUE(platform::DirectoryExists(deep));
   WriteFile(deep + "/doc", "x");
-  EXPECT_EQ(UtlRemoveDir(Path("ZEV/WORK.F00").c_str(), ZEV_NO_REPORT), 0);
+  EXPECT_EQ(UtlRemoveDir(Path("ZEV/WORK.F00/").c_str(), ZEV_NO_REPORT), 0);
   EXPECT_FALSE(platform::DirectoryExists(Path("ZEV/WORK.F00")));
-  // The system directory itself and directories outside the root go only
-  // when they are empty.
+  // The system directory, the dictionaries, anything else below the root
+  // (which may be the user's home) and directories outside it go only when
+  // they are empty.
   WriteFile(Path("ZEV/keep"), "x");
-  EXPECT_EQ(UtlRemoveDir(Path("ZEV").c_str(), ZEV_NO_REPORT), ZEV_ERROR_DIR_NOT_EMPTY);
+  for (const char* d : {"ZEV/DICT", "Documents", "ZEV/WORK.F00/SSOURCE"})
+    platform::MakeDirectories(Path(d));
+  WriteFile(Path("ZEV/DICT/suomi.add"), "sana\n");
+  WriteFile(Path("Documents/letter.txt"), "x");
+  WriteFile(Path("ZEV/WORK.F00/SSOURCE/doc"), "x");
+  for (const char* kept : {"ZEV", "ZEV/DICT", "Documents", "ZEV/WORK.F00/SSOURCE"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_EQ(UtlRemoveDir(Path(kept).c_str(), ZEV_NO_REPORT), ZEV_ERROR_DIR_NOT_EMPTY);
+    EXPECT_TRUE(platform::DirectoryExists(Path(kept)));
+  }
   ScratchDir outside;
   WriteFile(outside / "keep", "x");
   EXPECT_EQ(UtlRemoveDir(outside.path().c_str(), ZEV_NO_REPORT), ZEV_ERROR_DIR_NOT_EMPTY);
