@@ -269,7 +269,7 @@ TEST_F(Editor, HandlerWindowsExistWithoutAWindowSystem) {
   struct {
     uint16_t size;
     ZEVHANDLERCALLBACK callback;
-  } data{2 + sizeof(ZEVHANDLERCALLBACK),
+  } data{6,  // as callers written for the host fill it
          [](void*, ZEVHWND, uint32_t message, uintptr_t, intptr_t) -> intptr_t {
            return message * 2;
          }};

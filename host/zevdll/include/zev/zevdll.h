@@ -571,7 +571,8 @@ ZEVDLL intptr_t HandlePLWWMChar(ZEVHWND window, uint32_t message, uintptr_t firs
  * "ZevPropertyHandler", "ZevGenericHandler", "ZevGenericList",
  * "ZevGenericProcess", "ZevDocumentHandler", "ZevAnalysisHandler" here,
  * any other class through the window receiver (null without one). For
- * "ZevGenericHandler" createData is a packed 16-bit size and a callback. */
+ * "ZevGenericHandler" createData is a packed 16-bit size (6, or more) and
+ * the callback's address (a whole pointer). */
 ZEVDLL ZEVHWND WinCreateWindow(ZEVHWND parent, const char* className, const char* title,
                                uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
                                ZEVHWND owner, ZEVHWND insertBehind, uint32_t id,
