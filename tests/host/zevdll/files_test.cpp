@@ -294,6 +294,27 @@ TEST_F(Files, CopyMoveAndDeleteKeepTargetsWholeAndRefuseToOverwriteOnMove) {
   EXPECT_EQ(UtlDelete(Path("dir").c_str(), 0, ZEV_NO_REPORT), ZEV_ERROR_ACCESS_DENIED);
 }
 
+TEST_F(Files, AMoveToAnotherFileSystemRefusesAnExistingTargetToo) {
+  struct stat here {
+  }, other{};
+  if (stat("/dev/shm", &other) != 0 || stat(scratch_.path().c_str(), &here) != 0 ||
+      here.st_dev == other.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  char dir[] = "/dev/shm/zevdll-test-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string from = Path("a.txt"), to = std::string(dir) + "/b.txt";
+  WriteFile(from, "alpha");
+  WriteFile(to, "beta");
+  EXPECT_EQ(UtlMove(from.c_str(), to.c_str(), 0, ZEV_NO_REPORT), ZEV_ERROR_FILE_EXISTS);
+  EXPECT_EQ(ReadFile(to), "beta");
+  EXPECT_EQ(ReadFile(from), "alpha");
+  unlink(to.c_str());
+  EXPECT_EQ(UtlMove(from.c_str(), to.c_str(), 0, ZEV_NO_REPORT), 0);
+  EXPECT_EQ(ReadFile(to), "alpha");
+  EXPECT_FALSE(platform::FileExists(from));
+  platform::RemoveTree(dir);
+}
+
 TEST_F(Files, DirectoriesAreMadeWithParentsAndRemovedWholeOnlyAsFolders) {
   std::string deep = Path("ZEV/WORK.F00/SSOURCE");
   EXPECT_EQ(UtlMkMultDir(deep.c_str(), ZEV_NO_REPORT), 0);
