@@ -49,7 +49,7 @@ struct Written {
 class Substitutes {
  public:
   explicit Substitutes(int substitutionKind) : intoHost_(substitutionKind == kSubstituteIntoHost) {}
-  // EBCDIC blank and question mark when the output is host text.
+  // The host code set's blank and question mark when the output is host text.
   unsigned char For(bool inComment) const {
     if (intoHost_) return inComment ? 0x40 : 0x6F;
     return inComment ? ' ' : '?';

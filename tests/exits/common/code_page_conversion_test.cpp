@@ -209,7 +209,7 @@ TEST_F(Conversion, LanguagesAreIgnoredUnlessBothAreKnown) {
   EXPECT_NE(OnlyBoxText(kStepTitle).find("(from EW to EF)"), std::string::npos);
 }
 
-// A UIM panel from the host in EBCDIC into the workbench and back. "Ã" has
+// A UIM panel from the host in code page 37 into the workbench and back. "Ã" has
 // no place in code page 437: a blank inside a ".*" comment, "?" elsewhere.
 TEST_F(Conversion, UimTextFromHostToWorkbenchAndBack) {
   Control("; x VOR-037 VOR-437 VOR-037 English\nX VOR-037 VOR-437 VOR-037\n");
@@ -238,7 +238,7 @@ TEST_F(Conversion, UimTextFromHostToWorkbenchAndBack) {
 }
 
 // The first step of an import writes host text, so its substitutes are the
-// EBCDIC blank and question mark; they arrive in the workbench as " " and "?".
+// host code set's blank and question mark; they arrive in the workbench as " " and "?".
 TEST_F(Conversion, SubstitutesFollowTheCommentStyle) {
   Control("; x VOR-037 VOR-437 VOR-437 English\nX VOR-037 VOR-437 VOR-819\n");
   Languages("English", "German");
@@ -262,7 +262,7 @@ TEST_F(Conversion, SubstitutesFollowTheCommentStyle) {
   EXPECT_TRUE(boxes_.boxes().empty());
 }
 
-// Katakana come out of code set 930 where other EBCDIC code sets have the
+// Katakana come out of code set 930 where other host code sets have the
 // small letters; the repair turns them back into letters, and leaves the
 // double-byte characters alone even where a byte of one looks like such a
 // katakana.
@@ -297,7 +297,7 @@ TEST_F(Conversion, ShiftStateIsClosedAtTheEnd) {
 }
 
 // The yuan sign of a simplified Chinese file (0x82) reaches the host as the
-// EBCDIC yuan sign and the workbench as "&yuan.", while the double-byte
+// host code set's yuan sign and the workbench as "&yuan.", while the double-byte
 // characters around it pass unchanged.
 TEST_F(Conversion, YuanSignFromAChineseFileIntoTheWorkbench) {
   Control("; x VOR-935 VOR-1381 VOR-1381 Chinese(simpl.)\nX VOR-935 VOR-1381 VOR-1381\n");
