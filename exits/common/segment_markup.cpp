@@ -124,6 +124,16 @@ std::string_view SegmentNumberDigits(std::string_view tag) {
   return tag.substr(begin, end - begin);
 }
 
+std::size_t FindSegmentMarkup(std::string_view text, std::size_t from) {
+  for (std::size_t pos = text.find(':', from); pos != std::string_view::npos;
+       pos = text.find(':', pos + 1)) {
+    if (StartsWithNoCase(text, pos + 1, "qf") || StartsWithNoCase(text, pos + 1, "eqf") ||
+        StartsWithNoCase(text, pos, ":none."))
+      return pos;
+  }
+  return std::string_view::npos;
+}
+
 std::vector<MarkedSegment> ParseSegmentedText(std::string_view text) {
   std::vector<MarkedSegment> segments;
   std::string loose;

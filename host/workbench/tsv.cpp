@@ -1,9 +1,8 @@
 #include "zev/workbench/tsv.h"
 
 namespace zev::workbench {
-namespace {
 
-bool Unescape(const std::string& field, std::string* out) {
+bool UnescapeTsvField(const std::string& field, std::string* out) {
   out->clear();
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] != '\\') {
@@ -30,8 +29,6 @@ bool Unescape(const std::string& field, std::string* out) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string EscapeTsvField(const std::string& text) {
   std::string out;
@@ -87,8 +84,8 @@ bool ParseTsv(const std::string& text, std::vector<TsvRow>* rows, std::string* e
     TsvRow row;
     row.id = fields[0];
     row.line = lineNumber;
-    if ((fields.size() == 3 && !Unescape(fields[1], &row.source)) ||
-        !Unescape(fields.back(), &row.target)) {
+    if ((fields.size() == 3 && !UnescapeTsvField(fields[1], &row.source)) ||
+        !UnescapeTsvField(fields.back(), &row.target)) {
       *error = "line " + std::to_string(lineNumber) + ": a backslash must be \\t, \\n, \\r or \\\\";
       return false;
     }

@@ -30,7 +30,9 @@ int RunExtractCommand(int argc, char** argv) {
     return kExitUsage;
   }
   OpenDocument doc;
-  if (!ResolveDocument(args.positional()[0], args.positional()[1], &doc)) return kExitUsage;
+  if (!ResolveDocument(args.positional()[0], args.positional()[1], workbench::LockMode::Shared,
+                       &doc, &code))
+    return code;
   workbench::MarkupTable table;
   std::string error;
   if (!workbench::LoadMarkupTable(doc.properties.markup, &table, &error)) {
@@ -71,13 +73,10 @@ int RunExtractCommand(int argc, char** argv) {
     std::fwrite(content.data(), 1, content.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : kExitFailed;
   }
-  std::optional<platform::ReplacementFile> out = platform::ReplacementFile::For(output);
-  std::FILE* f = out ? std::fopen(out->path().c_str(), "wb") : nullptr;
-  bool written =
-      f != nullptr && std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  if (f != nullptr && std::fclose(f) != 0) written = false;
-  if (!written || !out->Commit()) {
-    Complain("cannot write " + output);
+  if (!WriteOutputFile(
+          output, [&content](platform::DurableWriter& out) { return out.Write(content); },
+          &error)) {
+    Complain(error);
     return kExitFailed;
   }
   std::printf("extracted %zu segments (%zu translated) of %s to %s\n", segments.units.size(),

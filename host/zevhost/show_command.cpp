@@ -59,7 +59,10 @@ bool Prepare(const Arguments& args, std::size_t operands, const char* usage, con
     std::fputs(usage, stderr);
     return false;
   }
-  if (!ResolveDocument(args.positional()[0], args.positional()[1], doc)) return false;
+  if (!ResolveDocument(args.positional()[0], args.positional()[1], workbench::LockMode::Shared, doc,
+                       code))
+    return false;
+  *code = kExitUsage;
   *exit = ExitSession::OpenOrComplain(doc->properties.markup);
   if (!*exit) return false;
   if (!(*exit)->Exports(entry)) {

@@ -75,7 +75,9 @@ int RunTranslateCommand(int argc, char** argv) {
     return kExitUsage;
   }
   OpenDocument doc;
-  if (!ResolveDocument(args.positional()[0], args.positional()[1], &doc)) return kExitUsage;
+  if (!ResolveDocument(args.positional()[0], args.positional()[1], workbench::LockMode::Exclusive,
+                       &doc, &code))
+    return code;
   std::unique_ptr<ExitSession> exit = ExitSession::OpenOrComplain(doc.properties.markup);
   if (!exit) return kExitUsage;
   std::string error;
@@ -163,15 +165,15 @@ int RunTranslateCommand(int argc, char** argv) {
     return kExitFailed;
   }
   if (applied > 0) {
-    workbench::FolderTransaction changes;
+    workbench::FolderTransaction changes(doc.lock, "translate " + doc.name);
     if (!changes.Write(doc.files.segmentedTarget, exits::FormatSegmentedText(segments.target),
                        &error) ||
         !changes.Write(doc.files.translated, workbench::FormatNumberSet(segments.translated) + "\n",
-                       &error)) {
+                       &error) ||
+        !changes.Commit(&error)) {
       Complain(error + "; the folder is left as it was");
       return kExitFailed;
     }
-    changes.Commit();
   }
   std::printf("%s: %zu translations taken, %zu refused and left out, %zu unchanged\n",
               doc.name.c_str(), applied, refused, unchanged);

@@ -50,6 +50,8 @@ std::map<std::string, std::string> Workbench::Snapshot() const {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root())) {
     std::string path = entry.path().string().substr(root().size());
+    // The lock file names the last command that changed the folder.
+    if (entry.path().filename() == "lock") continue;
     files[path] = entry.is_regular_file() ? ReadFile(entry.path().string()) : "(directory)";
   }
   return files;

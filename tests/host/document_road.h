@@ -29,8 +29,8 @@ class Workbench {
   std::string root() const { return dir_ / "root"; }
   std::string FolderPath(const std::string& name) const { return root() + "/ZEV/" + name + ".F00"; }
   std::string Scratch(const std::string& name) const { return dir_ / name; }
-  // Every file below the root with its content, to see that a command left
-  // a folder as it was.
+  // Every file below the root with its content (but the folders' lock
+  // files), to see that a command left a folder as it was.
   std::map<std::string, std::string> Snapshot() const;
 
  private:

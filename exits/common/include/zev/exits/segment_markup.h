@@ -43,6 +43,13 @@ int SegmentKindAt(std::string_view text, std::size_t pos);
 // after the first "n=" or "N="); empty when the tag has none.
 std::string_view SegmentNumberDigits(std::string_view tag);
 
+// The first place at or after `from` where a text holds what a reader of
+// segmented files may take for segment markup: ":qf" or ":eqf" in any letter
+// case (a reader finds the kind of a segment by the nearest ":qf"), or
+// ":none.". npos when there is none. A text that holds such markup cannot be
+// put into a segmented file without changing where its segments end.
+std::size_t FindSegmentMarkup(std::string_view text, std::size_t from = 0);
+
 // One stretch of a segmented file.
 struct MarkedSegment {
   std::string kind;  // tag name in lower case: "qff", "qfn", "qfa" ...; empty for text

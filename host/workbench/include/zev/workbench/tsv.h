@@ -17,6 +17,8 @@ struct TsvRow {
 };
 
 std::string EscapeTsvField(const std::string& text);
+// False when a backslash is not one of the four escapes.
+bool UnescapeTsvField(const std::string& field, std::string* out);
 std::string FormatTsv(const std::vector<TsvRow>& rows);
 // False with a message naming the line on a line of one field or a bad escape.
 bool ParseTsv(const std::string& text, std::vector<TsvRow>* rows, std::string* error);
