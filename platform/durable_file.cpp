@@ -19,7 +19,12 @@ std::atomic<std::uint64_t> gSteps{0};
 struct Fault {
   std::uint64_t step = 0;  // 0: none
   int error = 0;           // 0: end the process
+  unsigned kinds = ~0u;    // the kinds of step counted
 };
+
+unsigned Bit(StepKind kind) {
+  return 1u << static_cast<unsigned>(kind);
+}
 
 Fault ReadFault() {
   Fault fault;
@@ -30,6 +35,14 @@ Fault ReadFault() {
   std::string_view a = action != nullptr ? action : "exit";
   if (a == "ENOSPC") fault.error = ENOSPC;
   if (a == "EIO") fault.error = EIO;
+  if (const char* on = std::getenv("ZEV_FAULT_ON")) {
+    std::string_view kinds = on;
+    fault.kinds = 0;
+    if (kinds.find("write") != std::string_view::npos) fault.kinds |= Bit(StepKind::Write);
+    if (kinds.find("flush") != std::string_view::npos) fault.kinds |= Bit(StepKind::Flush);
+    if (kinds.find("rename") != std::string_view::npos) fault.kinds |= Bit(StepKind::Rename);
+    if (kinds.find("remove") != std::string_view::npos) fault.kinds |= Bit(StepKind::Remove);
+  }
   return fault;
 }
 #endif
@@ -62,16 +75,18 @@ std::uint64_t FileStepsTaken() {
   return gSteps.load();
 }
 
-int FileStep() {
-  std::uint64_t n = ++gSteps;
+int FileStep(StepKind kind) {
 #ifdef ZEV_FAULT_INJECTION
   static const Fault fault = ReadFault();
+  if ((fault.kinds & Bit(kind)) == 0) return 0;
+  std::uint64_t n = ++gSteps;
   if (fault.step != 0 && n == fault.step) {
     if (fault.error == 0) _exit(kFaultExitCode);
     return fault.error;
   }
 #else
-  (void)n;
+  (void)kind;
+  ++gSteps;
 #endif
   return 0;
 }
@@ -81,7 +96,8 @@ DurableWriter::~DurableWriter() {
 }
 
 FileResult DurableWriter::Open() {
-  if (int injected = FileStep()) return FileResult::Failure(injected, "creating", path_);
+  if (int injected = FileStep(StepKind::Write))
+    return FileResult::Failure(injected, "creating", path_);
   fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return FileResult::Failure(errno, "creating", path_);
   written_ = 0;
@@ -90,7 +106,8 @@ FileResult DurableWriter::Open() {
 
 FileResult DurableWriter::Write(std::string_view bytes) {
   if (fd_ < 0) return FileResult::Failure(EBADF, "writing", path_);
-  if (int injected = FileStep()) return FileResult::Failure(injected, "writing", path_);
+  if (int injected = FileStep(StepKind::Write))
+    return FileResult::Failure(injected, "writing", path_);
   while (!bytes.empty()) {
     ssize_t n = write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
@@ -103,14 +120,14 @@ FileResult DurableWriter::Write(std::string_view bytes) {
   return FileResult::Ok();
 }
 
-FileResult DurableWriter::Finish() {
+FileResult DurableWriter::Finish(Flush flush) {
   if (fd_ < 0) return FileResult::Failure(EBADF, "writing", path_);
   int fd = fd_;
   fd_ = -1;
-  int injected = FileStep();
+  int injected = FileStep(flush == Flush::Now ? StepKind::Flush : StepKind::Write);
   // Data that never reached the disk surfaces at fsync or close, a full
   // disk of a network file system among them.
-  if (injected == 0 && fsync(fd) != 0 && errno != EINVAL) injected = errno;
+  if (injected == 0 && flush == Flush::Now && fsync(fd) != 0 && errno != EINVAL) injected = errno;
   if (injected != 0) {
     close(fd);
     return FileResult::Failure(injected, "writing", path_);
@@ -190,28 +207,32 @@ FileResult ReadFileWhole(const std::string& path, std::string* content, std::uin
 }
 
 FileResult RenamePath(const std::string& from, const std::string& to) {
-  if (int injected = FileStep()) return FileResult::Failure(injected, "moving " + from + " to", to);
+  if (int injected = FileStep(StepKind::Rename))
+    return FileResult::Failure(injected, "moving " + from + " to", to);
   if (rename(from.c_str(), to.c_str()) != 0)
     return FileResult::Failure(errno, "moving " + from + " to", to);
   return FileResult::Ok();
 }
 
 FileResult RenameNoReplace(const std::string& from, const std::string& to) {
-  if (int injected = FileStep()) return FileResult::Failure(injected, "moving " + from + " to", to);
+  if (int injected = FileStep(StepKind::Rename))
+    return FileResult::Failure(injected, "moving " + from + " to", to);
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
     return FileResult::Failure(errno, "moving " + from + " to", to);
   return FileResult::Ok();
 }
 
 FileResult RemovePath(const std::string& path) {
-  if (int injected = FileStep()) return FileResult::Failure(injected, "removing", path);
+  if (int injected = FileStep(StepKind::Remove))
+    return FileResult::Failure(injected, "removing", path);
   if (unlink(path.c_str()) != 0 && errno != ENOENT)
     return FileResult::Failure(errno, "removing", path);
   return FileResult::Ok();
 }
 
 FileResult SyncPath(const std::string& path) {
-  if (int injected = FileStep()) return FileResult::Failure(injected, "flushing", path);
+  if (int injected = FileStep(StepKind::Flush))
+    return FileResult::Failure(injected, "flushing", path);
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FileResult::Failure(errno, "flushing", path);
   // Some file systems cannot flush a directory (EINVAL): nothing to wait for.

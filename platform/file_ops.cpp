@@ -125,7 +125,7 @@ std::string FileNameOf(const std::string& path) {
 bool ReplaceFile(const std::string& replacement, const std::string& target) {
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) chmod(replacement.c_str(), st.st_mode & 07777);
-  if (int injected = FileStep()) {
+  if (int injected = FileStep(StepKind::Rename)) {
     errno = injected;
     return false;
   }

@@ -48,12 +48,12 @@ Properties ReadProperties(const std::string& path, const Properties& fallback) {
 }  // namespace
 
 bool WritePropertiesFile(const std::string& path, const Properties& p) {
-  using platform::WriteProfileString;
-  return WriteProfileString(path, kSection, "Markup", p.markup) &&
-         WriteProfileString(path, kSection, "SourceLanguage", p.sourceLanguage) &&
-         WriteProfileString(path, kSection, "TargetLanguage", p.targetLanguage) &&
-         WriteProfileString(path, kSection, "LongName", p.longName) &&
-         WriteProfileString(path, kSection, "CodePage", p.codePage);
+  return platform::WriteProfileStrings(path, kSection,
+                                       {{"Markup", p.markup},
+                                        {"SourceLanguage", p.sourceLanguage},
+                                        {"TargetLanguage", p.targetLanguage},
+                                        {"LongName", p.longName},
+                                        {"CodePage", p.codePage}});
 }
 
 std::string HostProfilePath() {

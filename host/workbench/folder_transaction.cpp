@@ -66,100 +66,130 @@ bool FolderTransaction::NewWorkFile(std::string* path, std::string* error) {
   return true;
 }
 
-bool FolderTransaction::Stage(std::string* staged, std::string* error) {
-  return NewWorkFile(staged, error);
-}
-
-// Names the target in the journal (once) and sets its file aside.
-bool FolderTransaction::Journal(const std::string& target, const std::string& staged,
-                                std::string* error) {
-  if (folder_.empty()) {
-    *error = "the folder is not locked for changes";
-    return false;
-  }
-  if (target.compare(0, folder_.size() + 1, folder_ + "/") != 0) {
-    *error = target + " lies outside the folder " + folder_;
-    return false;
-  }
-  if (Journaled(target)) return true;
-  Change change{target, {}, staged};
-  if (platform::FileExists(target) && !NewWorkFile(&change.aside, error)) return false;
-  changes_.push_back(change);
-  // The journal is on the disk before the first file moves.
-  if (!journal::Save(folder_, description_, Entries(), error)) {
-    changes_.pop_back();
-    return false;
-  }
-  journalOpen_ = true;
-  return change.aside.empty() || Fail(platform::RenamePath(target, change.aside), error);
-}
-
 bool FolderTransaction::Journaled(const std::string& target) const {
   for (const Change& c : changes_)
     if (c.target == target) return true;
   return false;
 }
 
-bool FolderTransaction::PutInPlace(const std::string& staged, const std::string& target,
-                                   std::string* error) {
-  if (!Fail(platform::MakeDirectoryPath(platform::DirectoryOf(target)), error) ||
-      !Fail(platform::MatchPermissions(staged, target), error))
+FolderTransaction::Change* FolderTransaction::Find(const std::string& target) {
+  for (Change& c : changes_)
+    if (c.target == target) return &c;
+  return nullptr;
+}
+
+bool FolderTransaction::Plan(const std::vector<std::string>& targets, std::string* error) {
+  return Journal(targets, {}, error);
+}
+
+bool FolderTransaction::Journal(const std::vector<std::string>& targets, const std::string& staged,
+                                std::string* error) {
+  if (folder_.empty()) {
+    *error = "the folder is not locked for changes";
     return false;
-  if (!Journal(target, staged, error)) return false;
-  if (!Fail(platform::RenamePath(staged, target), error)) return false;
-  work_.erase(std::remove(work_.begin(), work_.end(), staged), work_.end());
+  }
+  std::size_t added = 0;
+  for (const std::string& target : targets) {
+    if (target.compare(0, folder_.size() + 1, folder_ + "/") != 0) {
+      *error = target + " lies outside the folder " + folder_;
+      changes_.resize(changes_.size() - added);
+      return false;
+    }
+    if (Journaled(target)) continue;
+    Change change;
+    change.target = target;
+    change.staged = staged;
+    // The old file's place is only named here; nothing may stand there
+    // until the file itself moves, as the rollback takes what stands there
+    // for the old file.
+    if (platform::FileExists(target))
+      change.aside = FolderWorkDirectory(folder_) + "/aside-" + std::to_string(changes_.size() + 1);
+    changes_.push_back(change);
+    ++added;
+  }
+  if (added == 0) return true;
+  // The journal is on the disk before the first file moves.
+  if (!journal::Save(folder_, description_, Entries(), error)) {
+    changes_.resize(changes_.size() - added);
+    return false;
+  }
+  journalOpen_ = true;
   return true;
 }
 
-bool FolderTransaction::Write(const std::string& target, std::string_view content,
+// Journals the target (when no plan named it) and sets its old file aside
+// the first time the change touches it.
+bool FolderTransaction::Touch(const std::string& target, const std::string& staged,
                               std::string* error) {
-  std::string staged;
-  return Stage(&staged, error) &&
-         FailOn(platform::WriteFileDurably(staged, content), staged, target, error) &&
-         PutInPlace(staged, target, error);
+  if (!Journal({target}, staged, error)) return false;
+  Change* change = Find(target);
+  if (change->aside.empty() || change->moved) return true;
+  if (!Fail(platform::RenamePath(target, change->aside), error)) return false;
+  change->moved = true;
+  return true;
+}
+
+bool FolderTransaction::PutInPlace(const std::string& staged, const std::string& target,
+                                   std::string* error) {
+  if (!Fail(platform::MakeDirectoryPath(platform::DirectoryOf(target)), error) ||
+      !Fail(platform::MatchPermissions(staged, target), error) || !Touch(target, staged, error) ||
+      !Fail(platform::RenamePath(staged, target), error))
+    return false;
+  work_.erase(std::remove(work_.begin(), work_.end(), staged), work_.end());
+  return true;
 }
 
 bool FolderTransaction::WriteWith(const std::string& target, const Producer& produce,
                                   std::string* error) {
   std::string staged;
-  if (!Stage(&staged, error)) return false;
+  if (!NewWorkFile(&staged, error)) return false;
   platform::DurableWriter out(staged);
   platform::FileResult r = out.Open();
   if (r) r = produce(out);
-  if (r) r = out.Finish();
+  // Flushed with the other files of the change at its commit.
+  if (r) r = out.Finish(platform::DurableWriter::Flush::Later);
   return FailOn(r, staged, target, error) && PutInPlace(staged, target, error);
+}
+
+bool FolderTransaction::Write(const std::string& target, std::string_view content,
+                              std::string* error) {
+  return WriteWith(
+      target, [content](platform::DurableWriter& out) { return out.Write(content); }, error);
 }
 
 bool FolderTransaction::Copy(const std::string& from, const std::string& target,
                              std::string* error) {
-  std::string staged;
-  return Stage(&staged, error) &&
-         FailOn(platform::CopyFileDurably(from, staged), staged, target, error) &&
-         PutInPlace(staged, target, error);
+  return WriteWith(
+      target,
+      [&from](platform::DurableWriter& out) { return platform::WriteFileContent(from, out); },
+      error);
 }
 
 bool FolderTransaction::Adopt(const std::string& file, const std::string& target,
                               std::string* error) {
-  if (!Fail(platform::SyncPath(file), error)) return false;
   work_.push_back(file);
   return PutInPlace(file, target, error);
 }
 
 bool FolderTransaction::Edit(const std::string& target, const Editor& edit, std::string* error) {
   std::string staged;
-  if (!Stage(&staged, error)) return false;
-  platform::FileResult r = platform::FileExists(target) ? platform::CopyFileDurably(target, staged)
-                                                        : platform::RemovePath(staged);
-  if (!FailOn(r, staged, target, error) || !edit(staged, error)) return false;
-  return FailOn(platform::SyncPath(staged), staged, target, error) &&
+  if (!NewWorkFile(&staged, error)) return false;
+  platform::FileResult r;
+  if (platform::FileExists(target)) {
+    platform::DurableWriter out(staged);
+    r = out.Open();
+    if (r) r = platform::WriteFileContent(target, out);
+    if (r) r = out.Finish(platform::DurableWriter::Flush::Later);
+  } else {
+    r = platform::RemovePath(staged);
+  }
+  return FailOn(r, staged, target, error) && edit(staged, error) &&
          PutInPlace(staged, target, error);
 }
 
 bool FolderTransaction::Remove(const std::string& target, std::string* error) {
-  bool journaled = Journaled(target);
-  if (!Journal(target, {}, error)) return false;
-  // A file this change put there itself goes; the old one is kept aside.
-  return !journaled || Fail(platform::RemovePath(target), error);
+  // The old file goes aside; a file this change put there itself goes.
+  return Touch(target, {}, error) && Fail(platform::RemovePath(target), error);
 }
 
 bool FolderTransaction::Commit(std::string* error) {
@@ -189,7 +219,7 @@ bool FolderTransaction::Commit(std::string* error) {
   platform::FileResult flushed = platform::SyncPath(FolderControlDirectory(folder_));
   static_cast<void>(flushed);
   for (const Change& c : changes_)
-    if (!c.aside.empty()) platform::RemoveFile(c.aside);
+    if (c.moved) platform::RemoveFile(c.aside);
   Forget();
   return true;
 }

@@ -118,6 +118,10 @@ int RunImportCommand(int argc, char** argv) {
              (back ? "; the folder is left as it was" : "; " + why));
     return exitCode;
   };
+  if (!changes.Plan({files.target, files.sourceExport, files.translated, files.properties,
+                     files.source, files.segmentedSource, files.segmentedTarget},
+                    &error))
+    return fail(error);
   for (const std::string& old :
        {files.target, files.sourceExport, files.translated, files.properties})
     if (!changes.Remove(old, &error)) return fail(error);

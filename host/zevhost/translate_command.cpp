@@ -166,7 +166,8 @@ int RunTranslateCommand(int argc, char** argv) {
   }
   if (applied > 0) {
     workbench::FolderTransaction changes(doc.lock, "translate " + doc.name);
-    if (!changes.Write(doc.files.segmentedTarget, exits::FormatSegmentedText(segments.target),
+    if (!changes.Plan({doc.files.segmentedTarget, doc.files.translated}, &error) ||
+        !changes.Write(doc.files.segmentedTarget, exits::FormatSegmentedText(segments.target),
                        &error) ||
         !changes.Write(doc.files.translated, workbench::FormatNumberSet(segments.translated) + "\n",
                        &error) ||

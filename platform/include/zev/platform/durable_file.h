@@ -6,8 +6,9 @@
 // ReplaceFile, in one counter per process: with ZEV_FAULT_STEP=N in the
 // environment the Nth step ends the process at once, before it is done, as
 // a crash or kill -9 would (ZEV_FAULT_ACTION=exit, the default), or fails
-// with an OS error (ZEV_FAULT_ACTION=ENOSPC or EIO). A test runs a command
-// for N = 1, 2, ... to stop it at every step in turn.
+// with an OS error (ZEV_FAULT_ACTION=ENOSPC or EIO). ZEV_FAULT_ON names the
+// kinds of step counted ("rename", "write,flush", ...; default all). A test
+// runs a command for N = 1, 2, ... to stop it at every step in turn.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +27,15 @@ inline constexpr int kFaultExitCode = 86;
 ZEV_PLATFORM_API bool FaultInjectionCompiled();
 // Steps counted so far in this process.
 ZEV_PLATFORM_API std::uint64_t FileStepsTaken();
+enum class StepKind { Write, Flush, Rename, Remove };
 // Counts one step; ends the process or returns the injected errno (0: go on).
-ZEV_PLATFORM_API int FileStep();
+ZEV_PLATFORM_API int FileStep(StepKind kind);
 
 // A new file written from the start: created (or truncated) with the usual
 // permissions, written in pieces, flushed to the disk and closed by
 // Finish(). Without Finish() the file is closed and left as far as written.
+// A file that someone flushes later (a change flushes its files at its
+// commit) may be finished without a flush of its own.
 class ZEV_PLATFORM_API DurableWriter {
  public:
   explicit DurableWriter(std::string path) : path_(std::move(path)) {}
@@ -41,7 +45,8 @@ class ZEV_PLATFORM_API DurableWriter {
 
   FileResult Open();
   FileResult Write(std::string_view bytes);
-  FileResult Finish();
+  enum class Flush { Now, Later };
+  FileResult Finish(Flush flush = Flush::Now);
   const std::string& path() const { return path_; }
   std::uint64_t written() const { return written_; }
 

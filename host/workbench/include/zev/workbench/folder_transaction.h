@@ -35,6 +35,11 @@ class FolderTransaction {
   FolderTransaction(const FolderTransaction&) = delete;
   FolderTransaction& operator=(const FolderTransaction&) = delete;
 
+  // Names every target the change will touch in the journal at once: one
+  // flush of the journal instead of one per target. Optional: a target the
+  // plan did not name is journaled when it is first touched.
+  [[nodiscard]] bool Plan(const std::vector<std::string>& targets, std::string* error);
+
   // Puts new content at `target` now (creating its directory when needed).
   [[nodiscard]] bool Write(const std::string& target, std::string_view content, std::string* error);
   // The same, with the content written piece by piece by `produce`.
@@ -71,13 +76,16 @@ class FolderTransaction {
   struct Change {
     std::string target;
     std::string aside;   // where the old file is kept; empty when there was none
-    std::string staged;  // the new file that was to take its place, if any
+    std::string staged;  // the new file that was to take its place, if known
+    bool moved = false;  // the old file is aside
   };
-  bool Journal(const std::string& target, const std::string& staged, std::string* error);
+  bool Journal(const std::vector<std::string>& targets, const std::string& staged,
+               std::string* error);
+  bool Touch(const std::string& target, const std::string& staged, std::string* error);
   bool Journaled(const std::string& target) const;
+  Change* Find(const std::string& target);
   std::vector<journal::Entry> Entries() const;
   bool PutInPlace(const std::string& staged, const std::string& target, std::string* error);
-  bool Stage(std::string* staged, std::string* error);
   void Forget();
 
   std::string folder_;
