@@ -241,10 +241,12 @@ bool LoadDocumentSegments(const OpenDocument& doc, const workbench::MarkupTable&
     return false;
   }
   segments->source = exits::ParseSegmentedText(source);
+  source = std::string();
   segments->target = exits::ParseSegmentedText(target);
+  target = std::string();
   segments->translated = workbench::ReadTranslatedSegments(doc.files);
-  if (!workbench::CollectUnits(table, segments->source, segments->target, segments->translated,
-                               &segments->units, &error)) {
+  if (!segments->units.Index(table, segments->source, segments->target, segments->translated,
+                             &error)) {
     Complain(doc.name + ": " + error);
     return false;
   }

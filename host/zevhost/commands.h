@@ -115,12 +115,16 @@ struct OpenDocument {
 bool ResolveDocument(const std::string& folder, const std::string& document,
                      workbench::LockMode mode, OpenDocument* doc, int* code);
 
-// A document's segmented source and target and its translatable units.
+// A document's segmented source and target and its translatable units
+// (which point into the segments: the struct stays where it was filled).
 struct DocumentSegments {
+  DocumentSegments() = default;
+  DocumentSegments(const DocumentSegments&) = delete;
+  DocumentSegments& operator=(const DocumentSegments&) = delete;
   std::vector<exits::MarkedSegment> source;
   std::vector<exits::MarkedSegment> target;
   std::set<std::uint32_t> translated;
-  std::vector<workbench::Unit> units;
+  workbench::DocumentUnits units;
 };
 bool LoadDocumentSegments(const OpenDocument& doc, const workbench::MarkupTable& table,
                           DocumentSegments* segments);

@@ -41,6 +41,7 @@ int RunExportCommand(int argc, char** argv) {
     return code;
   std::unique_ptr<ExitSession> exit = ExitSession::OpenOrComplain(doc.properties.markup);
   if (!exit) return kExitUsage;
+  DocumentCodePageScope codePageScope(DocumentCodePage(doc.properties, exit->table()));
   std::string error;
   bool source = args.Has("source");
   const std::string& segmented = source ? doc.files.segmentedSource : doc.files.segmentedTarget;

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "exit_session.h"
+#include "zev/platform/code_page.h"
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
@@ -65,6 +66,8 @@ bool Prepare(const Arguments& args, std::size_t operands, const char* usage, con
   *code = kExitUsage;
   *exit = ExitSession::OpenOrComplain(doc->properties.markup);
   if (!*exit) return false;
+  int codePage = DocumentCodePage(doc->properties, (*exit)->table());
+  if (platform::IsDoubleByteCodePage(codePage)) platform::SetAnsiCodePage(codePage);
   if (!(*exit)->Exports(entry)) {
     Complain("the exit " + (*exit)->table().library + " of markup " + (*exit)->table().name +
              " has no " + entry);
