@@ -44,7 +44,16 @@ bool CheckPreparedText(std::string_view text, std::string* error) {
 bool CheckSegmentedText(std::string_view text, std::string* error) {
   std::size_t pos = 0;
   std::uint32_t expected = 1;
+  std::size_t lastEnd = std::string_view::npos;
   for (const exits::MarkedSegment& s : exits::ParseSegmentedText(text)) {
+    // Every byte belongs to a segment: text after an end tag means that the
+    // end tag stood inside a segment's text.
+    if (s.kind.empty() && !s.text.empty()) {
+      *error = lastEnd != std::string_view::npos
+                   ? StrayAt(text, lastEnd)
+                   : LineOf(text, pos) + " holds text outside any segment";
+      return false;
+    }
     // Tags read in either letter case.
     std::string start = exits::StartTagOf(s);
     if (!platform::StartsWithNoCase(text, pos, start)) {
@@ -75,6 +84,7 @@ bool CheckSegmentedText(std::string_view text, std::string* error) {
       *error = StrayAt(text, pos);
       return false;
     }
+    lastEnd = pos;
     pos += end.size();
   }
   if (pos != text.size()) {

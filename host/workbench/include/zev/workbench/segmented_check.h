@@ -14,8 +14,8 @@ namespace zev::workbench {
 bool CheckPreparedText(std::string_view text, std::string* error);
 
 // False with "line N ..." unless the text reads back exactly as segments
-// numbered from 1, none of whose texts (nor any text between them) holds
-// further segment markup.
+// numbered from 1 that hold every byte, none of whose texts holds further
+// segment markup.
 bool CheckSegmentedText(std::string_view text, std::string* error);
 
 // "line N" of the offset in the text, for messages.
