@@ -46,14 +46,17 @@ bool WaitForLock(platform::FileLock& file, LockMode mode, const LockWait& wait,
       wait.waiting(holder + "; waiting up to " + std::to_string(wait.seconds) + " seconds");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait.seconds);
     auto pause = std::chrono::milliseconds(10);
-    while (result == EAGAIN && std::chrono::steady_clock::now() < deadline) {
+    while (result == EAGAIN && std::chrono::steady_clock::now() < deadline &&
+           !(wait.cancelled && wait.cancelled())) {
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::milliseconds(200));
       result = file.TryLock(KindOf(mode));
     }
     if (result == 0) return true;
   }
-  if (result == EAGAIN) {
+  if (result == EAGAIN && wait.cancelled && wait.cancelled()) {
+    *error = holder + "; the wait was interrupted";
+  } else if (result == EAGAIN) {
     *error = holder +
              (wait.seconds > 0 ? "; gave up after " + std::to_string(wait.seconds) + " seconds"
                                : std::string()) +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "exit_session.h"
 #include "terminal.h"
 #include "zev/exits/document_path.h"
 #include "zev/exits/exit_contract.h"
@@ -130,6 +131,7 @@ int RunCallCommand(int argc, char** argv) {
         workbench::LockWait wait;
         wait.seconds = LockWaitSeconds();
         wait.waiting = [](const std::string& message) { Complain(message); };
+        wait.cancelled = Interrupted;
         std::string error;
         if (!workbench::FolderLock::Acquire(location.folderPath, workbench::LockMode::Exclusive,
                                             wait, "zevhost call " + entry, &folderLock, &error)) {

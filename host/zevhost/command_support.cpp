@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "commands.h"
+#include "exit_session.h"
 #include "zev/platform/durable_file.h"
 #include "zev/platform/file_ops.h"
 
@@ -145,6 +146,7 @@ bool LockFolder(const std::string& name, workbench::LockMode mode, LockedFolder*
   workbench::LockWait wait;
   wait.seconds = LockWaitSeconds();
   wait.waiting = [](const std::string& message) { Complain(message); };
+  wait.cancelled = Interrupted;
   std::string error;
   if (!workbench::FolderLock::Acquire(folder->path, mode, wait, gCommandLine, &folder->lock,
                                       &error)) {

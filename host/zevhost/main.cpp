@@ -43,7 +43,8 @@ void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "\nzevhost help COMMAND (or zevhost COMMAND --help) describes a command.\n"
                "Folders lie under the system root: $ZEV_ROOT, else the Drive key of the host\n"
-               "profile, else ~/.local/share/zev.\n");
+               "profile, else ~/.local/share/zev. A command waits up to --wait SECONDS\n"
+               "(default $ZEV_LOCK_WAIT, else 30) for a folder another command holds.\n");
 }
 
 }  // namespace

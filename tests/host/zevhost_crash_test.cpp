@@ -27,6 +27,12 @@ namespace fs = std::filesystem;
 
 const std::string kData = ZEV_TEST_DATA_DIR "/host";
 
+zev::workbench::LockWait NoWait() {
+  zev::workbench::LockWait wait;
+  wait.seconds = 0;
+  return wait;
+}
+
 // The files of `found` that differ from both.
 std::string Difference(const std::map<std::string, std::string>& found,
                        const std::map<std::string, std::string>& before,
@@ -110,7 +116,7 @@ class Crash : public ::testing::Test {
       ASSERT_TRUE(zev::workbench::FolderLock::Acquire(
           bench_.FolderPath("PROJ"),
           step % 2 == 1 ? zev::workbench::LockMode::Exclusive : zev::workbench::LockMode::Shared,
-          {0, {}}, "test", &next, &error))
+          NoWait(), "test", &next, &error))
           << "after step " << step << ": " << error;
       next.Release();
       found.push_back(Files());
@@ -228,7 +234,7 @@ TEST_F(Crash, AWriterGivesUpAfterItsWait) {
   zev::workbench::FolderLock held;
   std::string error;
   ASSERT_TRUE(zev::workbench::FolderLock::Acquire(
-      bench_.FolderPath("PROJ"), zev::workbench::LockMode::Shared, {0, {}}, "test", &held, &error))
+      bench_.FolderPath("PROJ"), zev::workbench::LockMode::Shared, NoWait(), "test", &held, &error))
       << error;
   auto before = Files();
   WriteFile(bench_.Scratch("two.tsv"), "3\tZweiter.\n");

@@ -22,6 +22,12 @@ using zev::workbench::LockWait;
 
 namespace {
 
+LockWait NoWait() {
+  LockWait wait;
+  wait.seconds = 0;
+  return wait;
+}
+
 // A folder with two documents' files.
 class Folder : public ::testing::Test {
  protected:
@@ -35,7 +41,7 @@ class Folder : public ::testing::Test {
   FolderLock Lock(LockMode mode = LockMode::Exclusive) {
     FolderLock lock;
     std::string error;
-    EXPECT_TRUE(FolderLock::Acquire(path_, mode, LockWait{0, {}}, "test", &lock, &error)) << error;
+    EXPECT_TRUE(FolderLock::Acquire(path_, mode, NoWait(), "test", &lock, &error)) << error;
     return lock;
   }
   // Every file of the folder but its own control files.
@@ -145,7 +151,9 @@ TEST_F(Folder, WritersExcludeEachOtherAndReaders) {
   FolderLock writer = Lock();
   std::string error, told;
   FolderLock other;
-  LockWait briefly{1, [&told](const std::string& message) { told = message; }};
+  LockWait briefly;
+  briefly.seconds = 1;
+  briefly.waiting = [&told](const std::string& message) { told = message; };
   EXPECT_FALSE(FolderLock::Acquire(path_, LockMode::Shared, briefly, "reader", &other, &error));
   EXPECT_NE(told.find("folder P is being changed by another command (process " +
                       std::to_string(getpid()) + ": test); waiting up to 1 seconds"),
@@ -156,19 +164,16 @@ TEST_F(Folder, WritersExcludeEachOtherAndReaders) {
   writer.Release();
 
   FolderLock reader1 = Lock(LockMode::Shared), reader2 = Lock(LockMode::Shared);
-  EXPECT_FALSE(
-      FolderLock::Acquire(path_, LockMode::Exclusive, LockWait{0, {}}, "writer", &other, &error));
+  EXPECT_FALSE(FolderLock::Acquire(path_, LockMode::Exclusive, NoWait(), "writer", &other, &error));
   EXPECT_NE(error.find("folder P is being read by another command"), std::string::npos) << error;
   reader1.Release();
   reader2.Release();
-  EXPECT_TRUE(
-      FolderLock::Acquire(path_, LockMode::Exclusive, LockWait{0, {}}, "writer", &other, &error))
+  EXPECT_TRUE(FolderLock::Acquire(path_, LockMode::Exclusive, NoWait(), "writer", &other, &error))
       << error;
   other.Release();
 
   zev::platform::RemoveTree(path_);
-  EXPECT_FALSE(
-      FolderLock::Acquire(path_, LockMode::Shared, LockWait{0, {}}, "reader", &other, &error));
+  EXPECT_FALSE(FolderLock::Acquire(path_, LockMode::Shared, NoWait(), "reader", &other, &error));
   EXPECT_NE(error.find("no folder P"), std::string::npos) << error;
 }
 

@@ -27,6 +27,8 @@ struct LockWait {
   int seconds = 30;
   // Told once, when the lock is taken by another command and the wait begins.
   std::function<void(const std::string& message)> waiting;
+  // Asked while waiting: true gives up at once (the user pressed Ctrl-C).
+  std::function<bool()> cancelled;
 };
 
 // The folder's own files: the lock file, the journal of the change in
