@@ -1,10 +1,11 @@
-// translate_memory [SEGMENTS]: the peak memory (resident set, from
+// translate_memory [SEGMENTS [UNITS]]: the peak memory (resident set, from
 // getrusage of the child) of `zevhost translate` on a generated plain-text
 // document of SEGMENTS segments (default 200000), for XLIFF files that differ
 // in the number of units and in their size. The baseline, measured in the
-// same run, is a file of half the document's units: a file ten times its size
-// with the same units must cost about the same, twice the units more. Last,
-// two units of the document translated: memory follows the document.
+// same run, is a file of UNITS units (default half the segments): a file ten
+// times its size with the same units must cost about the same, twice the
+// units a little more. Last, two units of the document translated: what is
+// left is the document's own share.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -92,6 +93,8 @@ std::string Xliff(const std::string& name, std::size_t units, std::size_t paddin
 
 int main(int argc, char** argv) {
   std::size_t segments = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200000;
+  std::size_t units = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : segments / 2;
+  if (units == 0 || 2 * units > segments) units = segments / 2;
   char scratch[] = "/tmp/zevmem-XXXXXX";
   if (mkdtemp(scratch) == nullptr) return 1;
   gScratch = scratch;
@@ -119,9 +122,9 @@ int main(int argc, char** argv) {
     std::size_t units;
     std::size_t padding;
   } cases[] = {
-      {"baseline: half the units", segments / 2, 0},
-      {"same units, notes: ten times the file", segments / 2, 1250},
-      {"twice the units", segments, 0},
+      {"baseline", units, 0},
+      {"same units, notes: ten times the file", units, 1250},
+      {"twice the units", 2 * units, 0},
       {"two units", 2, 0},
   };
   double baseline = 0;
