@@ -35,7 +35,7 @@ std::size_t HexDigits(std::string_view text) {
 }  // namespace
 
 std::string ByteLimitProblem(const MarkupTable& table,
-                             const std::vector<exits::MarkedSegment>& segments, std::size_t index) {
+                             const std::vector<exits::SegmentView>& segments, std::size_t index) {
   if (table.byteLimits.empty() || table.tagStart.empty()) return {};
   // Back to the segment that opens the text.
   std::size_t first = index;
@@ -60,12 +60,12 @@ std::string ByteLimitProblem(const MarkupTable& table,
   }
   std::size_t tail = 0;
   if (!rule->hexTailTag.empty() && next < segments.size()) {
-    const std::string& text = segments[next].text;
+    std::string_view text = segments[next].text;
     const Token* tag = OpeningTag(tokens);
     if (Names(table, text, *tag, rule->hexTailTag)) {
       std::size_t end =
           tokens.size() > 1 && tokens[1].kind == TokenKind::Text ? tokens[1].end : tag->end;
-      tail = HexDigits(std::string_view(text).substr(tag->end, end - tag->end)) / 2;
+      tail = HexDigits(text.substr(tag->end, end - tag->end)) / 2;
     }
   }
   if (bytes + tail <= rule->bytes) return {};

@@ -45,7 +45,7 @@ bool CheckSegmentedText(std::string_view text, std::string* error) {
   std::size_t pos = 0;
   std::uint32_t expected = 1;
   std::size_t lastEnd = std::string_view::npos;
-  for (const exits::MarkedSegment& s : exits::ParseSegmentedText(text)) {
+  for (const exits::SegmentView& s : exits::ParseSegmentedViews(text)) {
     // Every byte belongs to a segment: text after an end tag means that the
     // end tag stood inside a segment's text.
     if (s.kind.empty() && !s.text.empty()) {

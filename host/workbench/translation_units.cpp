@@ -11,11 +11,11 @@ namespace {
 
 constexpr std::size_t kNoteLength = 200;
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
+bool StartsWith(std::string_view text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
+bool EndsWith(std::string_view text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -110,8 +110,8 @@ std::string Shown(const std::string& bytes, int codePage) {
 
 }  // namespace
 
-bool DocumentUnits::Index(const MarkupTable& table, const std::vector<exits::MarkedSegment>& source,
-                          const std::vector<exits::MarkedSegment>& target,
+bool DocumentUnits::Index(const MarkupTable& table, const std::vector<exits::SegmentView>& source,
+                          const std::vector<exits::SegmentView>& target,
                           const std::set<std::uint32_t>& translated, std::string* error) {
   table_ = &table;
   source_ = &source;
@@ -126,7 +126,7 @@ bool DocumentUnits::Index(const MarkupTable& table, const std::vector<exits::Mar
       targets.emplace_back(target[i].number, static_cast<std::uint32_t>(i));
   std::sort(targets.begin(), targets.end());
   for (std::size_t i = 0; i < source.size(); ++i) {
-    const exits::MarkedSegment& s = source[i];
+    const exits::SegmentView& s = source[i];
     if (s.kind.empty()) continue;
     if (!s.translatable()) {
       others_.push_back(s.number);
@@ -169,26 +169,27 @@ std::size_t DocumentUnits::TargetIndex(std::uint32_t number) const {
 
 Unit DocumentUnits::Make(std::uint32_t number, bool context) const {
   const Place& place = *Find(number);
-  const std::vector<exits::MarkedSegment>& source = *source_;
+  const std::vector<exits::SegmentView>& source = *source_;
   std::size_t i = place.source;
-  const exits::MarkedSegment& s = source[i];
+  const exits::SegmentView& s = source[i];
   Unit u;
   u.number = s.number;
-  u.sourceText = s.text;
+  u.sourceText = std::string(s.text);
   bool atLineStart = i == 0 || source[i - 1].text.empty() || source[i - 1].text.back() == '\n';
   u.source = SplitSegment(*table_, s.text, atLineStart);
   if (context) {
-    if (i > 0 && !source[i - 1].translatable()) u.before = source[i - 1].text;
-    if (i + 1 < source.size() && !source[i + 1].translatable()) u.after = source[i + 1].text;
+    if (i > 0 && !source[i - 1].translatable()) u.before = std::string(source[i - 1].text);
+    if (i + 1 < source.size() && !source[i + 1].translatable())
+      u.after = std::string(source[i + 1].text);
   }
   if (translated_->count(s.number) != 0) {
     u.translated = true;
-    const std::string& text = (*target_)[place.target].text;
+    std::string_view text = (*target_)[place.target].text;
     std::string core;
     if (StartsWith(text, u.source.prefix) && EndsWith(text, u.source.suffix) &&
         text.size() >= u.source.prefix.size() + u.source.suffix.size()) {
-      core = text.substr(u.source.prefix.size(),
-                         text.size() - u.source.prefix.size() - u.source.suffix.size());
+      core = std::string(text.substr(
+          u.source.prefix.size(), text.size() - u.source.prefix.size() - u.source.suffix.size()));
     } else {
       core = JoinPieces(SplitSegment(*table_, text, atLineStart).core);
     }
@@ -198,8 +199,8 @@ Unit DocumentUnits::Make(std::uint32_t number, bool context) const {
   return u;
 }
 
-bool CollectUnits(const MarkupTable& table, const std::vector<exits::MarkedSegment>& source,
-                  const std::vector<exits::MarkedSegment>& target,
+bool CollectUnits(const MarkupTable& table, const std::vector<exits::SegmentView>& source,
+                  const std::vector<exits::SegmentView>& target,
                   const std::set<std::uint32_t>& translated, std::vector<Unit>* units,
                   std::string* error) {
   DocumentUnits index;

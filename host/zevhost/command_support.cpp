@@ -236,16 +236,14 @@ namespace zev::zevhost {
 
 bool LoadDocumentSegments(const OpenDocument& doc, const workbench::MarkupTable& table,
                           DocumentSegments* segments) {
-  std::string source, target, error;
-  if (!ReadWholeFile(doc.files.segmentedSource, &source, &error) ||
-      !ReadWholeFile(doc.files.segmentedTarget, &target, &error)) {
+  std::string error;
+  if (!ReadWholeFile(doc.files.segmentedSource, &segments->sourceText, &error) ||
+      !ReadWholeFile(doc.files.segmentedTarget, &segments->targetText, &error)) {
     Complain(error);
     return false;
   }
-  segments->source = exits::ParseSegmentedText(source);
-  source = std::string();
-  segments->target = exits::ParseSegmentedText(target);
-  target = std::string();
+  segments->source = exits::ParseSegmentedViews(segments->sourceText);
+  segments->target = exits::ParseSegmentedViews(segments->targetText);
   segments->translated = workbench::ReadTranslatedSegments(doc.files);
   if (!segments->units.Index(table, segments->source, segments->target, segments->translated,
                              &error)) {

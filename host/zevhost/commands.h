@@ -1,6 +1,7 @@
 // The commands of zevhost. Each returns the program's exit code.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,14 +116,19 @@ struct OpenDocument {
 bool ResolveDocument(const std::string& folder, const std::string& document,
                      workbench::LockMode mode, OpenDocument* doc, int* code);
 
-// A document's segmented source and target and its translatable units
-// (which point into the segments: the struct stays where it was filled).
+// A document's segmented source and target, held as their files' text with
+// a view of each segment, and its translatable units (which point into
+// them: the struct stays where it was filled). A segment given new text
+// points into `newTexts`.
 struct DocumentSegments {
   DocumentSegments() = default;
   DocumentSegments(const DocumentSegments&) = delete;
   DocumentSegments& operator=(const DocumentSegments&) = delete;
-  std::vector<exits::MarkedSegment> source;
-  std::vector<exits::MarkedSegment> target;
+  std::string sourceText;
+  std::string targetText;
+  std::vector<exits::SegmentView> source;
+  std::vector<exits::SegmentView> target;
+  std::deque<std::string> newTexts;
   std::set<std::uint32_t> translated;
   workbench::DocumentUnits units;
 };

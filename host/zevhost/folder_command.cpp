@@ -134,7 +134,7 @@ int ListDocuments(const std::string& name) {
     std::string segmented;
     std::size_t translatable = 0;
     if (ReadWholeFile(files.segmentedSource, &segmented))
-      for (const exits::MarkedSegment& s : exits::ParseSegmentedText(segmented))
+      for (const exits::SegmentView& s : exits::ParseSegmentedViews(segmented))
         translatable += s.translatable();
     std::string done = std::to_string(workbench::ReadTranslatedSegments(files).size()) + "/" +
                        std::to_string(translatable);

@@ -210,7 +210,7 @@ int RunImportCommand(int argc, char** argv) {
     return fail(error);
 
   std::size_t total = 0, translatable = 0;
-  for (const exits::MarkedSegment& s : exits::ParseSegmentedText(segmented)) {
+  for (const exits::SegmentView& s : exits::ParseSegmentedViews(segmented)) {
     total += !s.kind.empty();
     translatable += s.translatable();
   }

@@ -135,11 +135,11 @@ bool ReadTranslations(const std::string& path, bool tsv, const OpenDocument& doc
 }
 
 // Writes the segmented target piece by piece: no second copy of it.
-platform::FileResult WriteSegments(const std::vector<exits::MarkedSegment>& segments,
+platform::FileResult WriteSegments(const std::vector<exits::SegmentView>& segments,
                                    platform::DurableWriter& out) {
   std::string piece;
   platform::FileResult r;
-  for (const exits::MarkedSegment& s : segments) {
+  for (const exits::SegmentView& s : segments) {
     piece += exits::StartTagOf(s);
     piece += s.text;
     piece += exits::EndTagOf(s);
@@ -207,7 +207,7 @@ int RunTranslateCommand(int argc, char** argv) {
     BoxCollector boxes;
     for (const workbench::Translation& t : intake.translations()) {
       workbench::Unit unit = segments.units.Make(t.number, false);
-      exits::MarkedSegment& target = segments.target[segments.units.TargetIndex(t.number)];
+      exits::SegmentView& target = segments.target[segments.units.TargetIndex(t.number)];
       if (!t.stale.empty()) {
         if (!args.Has("force")) {
           ++stale;
@@ -228,19 +228,22 @@ int RunTranslateCommand(int argc, char** argv) {
                              "\", which reads as segment markup");
         continue;
       }
-      std::string previous = std::move(target.text);
-      target.text = text;
+      std::string_view previous = target.text;
+      segments.newTexts.push_back(std::move(text));
+      target.text = segments.newTexts.back();
       std::string tooLong = workbench::ByteLimitProblem(exit->table(), segments.target,
                                                         segments.units.TargetIndex(t.number));
       if (!tooLong.empty()) {
-        target.text = std::move(previous);
+        target.text = previous;
+        segments.newTexts.pop_back();
         refuse(t.number, tooLong);
         continue;
       }
       if (exit->CheckSeg(unit.sourceText, workbench::CheckedText(unit, t.core)) == 0) {
         std::string messages = boxes.TakeMessages();
         if (!args.Has("accept-refused")) {
-          target.text = std::move(previous);
+          target.text = previous;
+          segments.newTexts.pop_back();
           refuse(t.number, messages);
           continue;
         }

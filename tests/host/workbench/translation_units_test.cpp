@@ -24,14 +24,14 @@ const char* kTarget =
 // A document indexed for the intake.
 struct Document {
   Document(const char* target, std::set<std::uint32_t> done)
-      : source(zev::exits::ParseSegmentedText(kSource)),
-        targets(zev::exits::ParseSegmentedText(target)),
+      : source(zev::exits::ParseSegmentedViews(kSource)),
+        targets(zev::exits::ParseSegmentedViews(target)),
         translated(std::move(done)) {
     std::string error;
     EXPECT_TRUE(units.Index(table, source, targets, translated, &error)) << error;
   }
   MarkupTable table = Uim();
-  std::vector<zev::exits::MarkedSegment> source, targets;
+  std::vector<zev::exits::SegmentView> source, targets;
   std::set<std::uint32_t> translated;
   DocumentUnits units;
 };
@@ -39,8 +39,8 @@ struct Document {
 std::vector<Unit> Units(const char* target, std::set<std::uint32_t> translated) {
   std::vector<Unit> units;
   std::string error;
-  EXPECT_TRUE(CollectUnits(Uim(), zev::exits::ParseSegmentedText(kSource),
-                           zev::exits::ParseSegmentedText(target), translated, &units, &error))
+  EXPECT_TRUE(CollectUnits(Uim(), zev::exits::ParseSegmentedViews(kSource),
+                           zev::exits::ParseSegmentedViews(target), translated, &units, &error))
       << error;
   return units;
 }

@@ -61,6 +61,22 @@ struct MarkedSegment {
   bool translatable() const { return kind == "qff"; }
 };
 
+// One stretch of a segmented file as a view into its text: what a host
+// holds of a large document, for it costs no copy of the text. Valid as long
+// as the text is.
+struct SegmentView {
+  std::string_view kind;  // "qff", "qfn" ...; empty for text outside any segment
+  std::uint32_t number = 0;
+  bool closed = true;
+  std::string_view attributes;
+  std::string_view text;
+  bool translatable() const { return kind == "qff"; }
+};
+
+// The stretches of a segmented file, as ParseSegmentedText finds them; text
+// outside segments that a host marker interrupts is two stretches here.
+std::vector<SegmentView> ParseSegmentedViews(std::string_view text);
+
 // Splits a segmented file into its stretches. Tags are read in either letter
 // case; host markers without an end tag (":none.", ":qfmark.") are dropped.
 // Nothing of the text is lost: text outside segments becomes a stretch of its
@@ -71,6 +87,8 @@ std::vector<MarkedSegment> ParseSegmentedText(std::string_view text);
 std::string UnsegmentText(std::string_view text);
 
 // The start and end tag of a stretch as the host writes them back.
+std::string StartTagOf(const SegmentView& segment);
+std::string EndTagOf(const SegmentView& segment);
 std::string StartTagOf(const MarkedSegment& segment);
 std::string EndTagOf(const MarkedSegment& segment);
 

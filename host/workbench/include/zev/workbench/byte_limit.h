@@ -14,6 +14,6 @@ namespace zev::workbench {
 // Whether the limited text that segment `index` belongs to fits its rule:
 // empty when it does (or no rule applies), else what is wrong.
 std::string ByteLimitProblem(const MarkupTable& table,
-                             const std::vector<exits::MarkedSegment>& segments, std::size_t index);
+                             const std::vector<exits::SegmentView>& segments, std::size_t index);
 
 }  // namespace zev::workbench

@@ -36,8 +36,8 @@ class DocumentUnits {
  public:
   // False when the target lacks a translatable segment of the source. The
   // vectors and the set must outlive the index.
-  bool Index(const MarkupTable& table, const std::vector<exits::MarkedSegment>& source,
-             const std::vector<exits::MarkedSegment>& target,
+  bool Index(const MarkupTable& table, const std::vector<exits::SegmentView>& source,
+             const std::vector<exits::SegmentView>& target,
              const std::set<std::uint32_t>& translated, std::string* error);
 
   enum class Kind { Translatable, NotTranslatable, Missing };
@@ -60,8 +60,8 @@ class DocumentUnits {
   const Place* Find(std::uint32_t number) const;
 
   const MarkupTable* table_ = nullptr;
-  const std::vector<exits::MarkedSegment>* source_ = nullptr;
-  const std::vector<exits::MarkedSegment>* target_ = nullptr;
+  const std::vector<exits::SegmentView>* source_ = nullptr;
+  const std::vector<exits::SegmentView>* target_ = nullptr;
   const std::set<std::uint32_t>* translated_ = nullptr;
   std::vector<Place> places_;           // sorted by number
   std::vector<std::uint32_t> others_;   // not translatable, sorted
@@ -69,8 +69,8 @@ class DocumentUnits {
 };
 
 // Every unit of a document, with context (for small documents and tests).
-bool CollectUnits(const MarkupTable& table, const std::vector<exits::MarkedSegment>& source,
-                  const std::vector<exits::MarkedSegment>& target,
+bool CollectUnits(const MarkupTable& table, const std::vector<exits::SegmentView>& source,
+                  const std::vector<exits::SegmentView>& target,
                   const std::set<std::uint32_t>& translated, std::vector<Unit>* units,
                   std::string* error);
 
