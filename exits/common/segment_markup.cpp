@@ -136,6 +136,12 @@ std::size_t FindSegmentMarkup(std::string_view text, std::size_t from) {
 
 std::vector<SegmentView> ParseSegmentedViews(std::string_view text) {
   std::vector<SegmentView> segments;
+  // Room for every start tag and the text between: a document of millions of
+  // segments never holds its views twice while the vector grows.
+  std::size_t starts = 0;
+  for (std::size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1))
+    starts += StartsWithNoCase(text, at + 1, "qf");
+  segments.reserve(starts + 1);
   std::size_t looseBegin = 0;
   auto flushLoose = [&](std::size_t end) {
     if (end > looseBegin) {
