@@ -48,6 +48,12 @@ int FileLock::TryLock(LockKind kind) {
   return errno == EACCES ? EAGAIN : errno;
 }
 
+void FileLock::Unlock() {
+  struct flock lock = WholeFile(LockKind::Shared);
+  lock.l_type = F_UNLCK;
+  fcntl(fd_, F_OFD_SETLK, &lock);
+}
+
 bool FileLock::BlockedByReaders(LockKind kind) {
   struct flock probe = WholeFile(kind);
   return fcntl(fd_, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_RDLCK;

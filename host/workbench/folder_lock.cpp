@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "folder_journal.h"
@@ -36,8 +37,12 @@ std::string Holder(platform::FileLock& file, LockMode mode, const std::string& f
          (who.empty() ? std::string() : " (process " + who + ")");
 }
 
+// Waits for the lock; false with the reason when the wait is over. A wait
+// that `needless` ends (it returns true) ends without the lock and without
+// an error.
 bool WaitForLock(platform::FileLock& file, LockMode mode, const LockWait& wait,
-                 const std::string& folderName, std::string* error) {
+                 const std::string& folderName, std::string* error,
+                 const std::function<bool()>& needless = {}) {
   int result = file.TryLock(KindOf(mode));
   if (result == 0) return true;
   std::string holder = result == EAGAIN ? Holder(file, mode, folderName) : std::string();
@@ -50,6 +55,10 @@ bool WaitForLock(platform::FileLock& file, LockMode mode, const LockWait& wait,
            !(wait.cancelled && wait.cancelled())) {
       std::this_thread::sleep_for(pause);
       pause = std::min(pause * 2, std::chrono::milliseconds(200));
+      if (needless && needless()) {
+        error->clear();
+        return false;
+      }
       result = file.TryLock(KindOf(mode));
     }
     if (result == 0) return true;
@@ -154,15 +163,24 @@ bool FolderLock::Acquire(const std::string& folderPath, LockMode mode, const Loc
     return false;
   };
   std::string why;
-  if (!WaitForLock(lock->file_, mode, wait, name, &why)) return fail(why);
-  if (!lock->file_.IsStill(lockPath))
-    return fail("folder " + name + " was deleted while this command waited for it");
-  bool unfinished = platform::FileExists(FolderJournalPath(folderPath));
-  // Only a writer may roll back: a reader takes the lock whole for the
-  // repair, then shares it again.
-  if (mode == LockMode::Shared && unfinished &&
-      !WaitForLock(lock->file_, LockMode::Exclusive, wait, name, &why))
-    return fail(why);
+  std::string journalPath = FolderJournalPath(folderPath);
+  bool unfinished = false;
+  for (;;) {
+    if (!WaitForLock(lock->file_, mode, wait, name, &why)) return fail(why);
+    if (!lock->file_.IsStill(lockPath))
+      return fail("folder " + name + " was deleted while this command waited for it");
+    unfinished = platform::FileExists(journalPath);
+    if (mode == LockMode::Exclusive || !unfinished) break;
+    // Only a writer may roll back: a reader takes the lock whole for the
+    // repair, then shares it again. It lets go of its share first, and stops
+    // waiting when another has done the repair, so that two readers that
+    // both found the journal never wait for each other.
+    lock->file_.Unlock();
+    if (WaitForLock(lock->file_, LockMode::Exclusive, wait, name, &why,
+                    [&journalPath] { return !platform::FileExists(journalPath); }))
+      break;
+    if (!why.empty()) return fail(why);
+  }
   if ((mode == LockMode::Exclusive || unfinished) && !Repair(folderPath, &lock->repairs_, &why))
     return fail("folder " + name + ": " + why);
   if (mode == LockMode::Exclusive)

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "test_support.h"
 #include "zev/platform/file_ops.h"
 #include "zev/workbench/document_store.h"
@@ -135,7 +137,21 @@ TEST_F(Folder, TheNextLockRollsBackAChangeCutShort) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(zev::platform::FileExists(zev::workbench::FolderJournalPath(path_)));
 
-    FolderLock lock = Lock(LockMode::Shared);
+    // Two readers find the journal at once: one repairs, neither waits for
+    // the other for good.
+    FolderLock lock, other;
+    std::string error, otherError;
+    LockWait wait;
+    wait.seconds = 10;
+    std::thread second([&] {
+      EXPECT_TRUE(FolderLock::Acquire(path_, LockMode::Shared, wait, "reader", &other, &otherError))
+          << otherError;
+    });
+    ASSERT_TRUE(FolderLock::Acquire(path_, LockMode::Shared, wait, "reader", &lock, &error))
+        << error;
+    second.join();
+    if (lock.repairs().empty()) std::swap(lock, other);
+    EXPECT_TRUE(other.repairs().empty());
     ASSERT_EQ(lock.repairs().size(), 2u);
     EXPECT_NE(lock.repairs()[0].find("rolled back an unfinished change (change cut short): " +
                                      std::to_string(stop) + " file(s)"),

@@ -28,6 +28,8 @@ class ZEV_PLATFORM_API FileLock {
   // Takes the lock, or changes the kind of the one held, without waiting:
   // 0 when done, EAGAIN when another holds a lock in the way, else errno.
   int TryLock(LockKind kind);
+  // Gives up the lock held (the file stays open).
+  void Unlock();
   // Whether the lock in the way of `kind` is a shared one.
   bool BlockedByReaders(LockKind kind);
   // The note in the file, and a new one ("<process id>: <note>", written
