@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "zev/platform/durable_file.h"
 
@@ -77,6 +78,11 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
 }
 
 std::optional<std::uint64_t> FreeSpace(const std::string& path) {
+#ifdef ZEV_FAULT_INJECTION
+  // Test builds: a full file system on request.
+  if (const char* free = std::getenv("ZEV_FAULT_FREE_BYTES"))
+    return std::strtoull(free, nullptr, 10);
+#endif
   struct statvfs fs {};
   if (statvfs(path.c_str(), &fs) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(fs.f_bavail) * static_cast<std::uint64_t>(fs.f_frsize);

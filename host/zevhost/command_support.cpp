@@ -45,9 +45,8 @@ bool IsPrintableName(const std::string& name) {
 std::string FullDiskHint(const std::string& folderPath, std::uint64_t needed) {
   std::optional<std::uint64_t> free = platform::FreeSpace(folderPath);
   if (!free || *free >= needed) return {};
-  return "; only " + std::to_string(*free / 1024) + " KB are free on the file system of " +
-         folderPath + ", less than the " + std::to_string(needed / 1024 + 1) +
-         " KB the document needs";
+  return "; only " + std::to_string(*free) + " bytes are free on the file system of " + folderPath +
+         ", less than the " + std::to_string(needed) + " the document needs";
 }
 
 void Complain(const std::string& message) {

@@ -65,7 +65,7 @@ std::string Printable(const std::string& text);
 bool IsPrintableName(const std::string& name);
 
 // When an exit fails on a folder whose file system has less room left than
-// `needed` bytes, the words that say so (" (12 KB are free on ...)"); else
+// `needed` bytes, the words that say so ("; only 12 bytes are free on ..."); else
 // nothing. Exits report a full disk in words of their own, or not at all.
 std::string FullDiskHint(const std::string& folderPath, std::uint64_t needed);
 

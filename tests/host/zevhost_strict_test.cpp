@@ -244,4 +244,20 @@ TEST_F(Strict, AFullDiskIsNamed) {
             std::string::npos)
       << r.err;
   EXPECT_EQ(bench_.Snapshot(), before);
+
+  // An exit that fails on a file system with less room than the document
+  // needs: its own message may speak of anything, zevhost says how much room
+  // there is.
+  WriteFile(bench_.Scratch("t.tsv"), "1\tFAIL-EXPORT\n");
+  ASSERT_EQ(bench_.Run({"translate", "PROJ", "doc.txt", bench_.Scratch("t.tsv")}).code, 0);
+  {
+    ScopedEnv full("ZEV_FAULT_FREE_BYTES", "10");
+    r = bench_.Run({"export", "PROJ", "doc.txt"});
+  }
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("ZEVPOSTUNSEG2 of zevtestexit failed on " + bench_.FolderPath("PROJ") +
+                       "/TARGET/doc.txt; only 10 bytes are free on the file system of " +
+                       bench_.FolderPath("PROJ") + ", less than the 15 the document needs"),
+            std::string::npos)
+      << r.err;
 }

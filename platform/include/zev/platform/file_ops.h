@@ -15,7 +15,8 @@ ZEV_PLATFORM_API bool FileExists(const std::string& path);  // a regular file
 ZEV_PLATFORM_API bool PathExists(const std::string& path);
 ZEV_PLATFORM_API bool DirectoryExists(const std::string& path);
 ZEV_PLATFORM_API std::optional<std::uint64_t> FileSize(const std::string& path);
-// Bytes an unprivileged user may still write on the file system of `path`.
+// Bytes an unprivileged user may still write on the file system of `path`
+// (test builds: $ZEV_FAULT_FREE_BYTES when set).
 ZEV_PLATFORM_API std::optional<std::uint64_t> FreeSpace(const std::string& path);
 ZEV_PLATFORM_API bool RemoveFile(const std::string& path);
 // Creates the directory and its missing parents.
