@@ -18,26 +18,6 @@ std::string gCommandLine = "zevhost";
 
 }  // namespace
 
-std::string Printable(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    // C0 controls, DEL, and the C1 controls in their UTF-8 form.
-    bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-              static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if (c >= 0x20 && c != 0x7F && !c1) {
-      out += text[i];
-      continue;
-    }
-    if (c1) c = static_cast<unsigned char>(text[++i]);
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\x%02X", c);
-    out += escape;
-  }
-  return out;
-}
-
 bool IsPrintableName(const std::string& name) {
   return Printable(name) == name;
 }

@@ -11,6 +11,7 @@
 #include "zev/host/folder_layout.h"
 #include "zev/platform/durable_file.h"
 #include "zev/platform/message_box.h"
+#include "zev/platform/printable.h"
 #include "zev/workbench/document_store.h"
 #include "zev/workbench/folder_lock.h"
 #include "zev/workbench/translation_units.h"
@@ -60,7 +61,7 @@ extern const char* const kMarkupUsage;
 // drive the terminal.
 void Complain(const std::string& message);
 // A text as it may be printed: control characters as escapes.
-std::string Printable(const std::string& text);
+using platform::Printable;
 // Names (of documents, languages, long names) hold no control characters.
 bool IsPrintableName(const std::string& name);
 

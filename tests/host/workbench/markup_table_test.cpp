@@ -18,11 +18,7 @@ TEST(MarkupTable, ReadsDirectivesQuotesAndWildcards) {
       "# comment\nmarkup DEMO  # trailing comment\nlibrary demoexit\n"
       "tag-start \"<\"\ntag-end \">\"\nquotes \"'\\\"\"\ncase sensitive\n"
       "tag break P H1\ntag inline HP*\nline text \"FL: \" \"\\r\\n\"\njoin-protected yes\n"
-      "code-page 932
-max-bytes 255 P hex-tail H1
-class 3 P HP*
-flags 1 P
-",
+      "code-page 932\nmax-bytes 255 P hex-tail H1\nclass 3 P HP*\nflags 1 P\n",
       "demo", &t, &error))
       << error;
   ASSERT_EQ(t.byteLimits.size(), 1u);
