@@ -1,9 +1,11 @@
 #include "exit_session.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include "commands.h"
+#include "zev/platform/code_page.h"
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
@@ -35,6 +37,21 @@ std::int32_t Unless(std::int32_t result) {
 }
 
 }  // namespace
+
+int DocumentCodePage(const host::Properties& properties, const workbench::MarkupTable& table) {
+  int codePage = std::atoi(properties.codePage.c_str());
+  return codePage > 0 ? codePage : table.DocumentCodePage();
+}
+
+DocumentCodePageScope::DocumentCodePageScope(int codePage) {
+  if (!platform::IsDoubleByteCodePage(codePage)) return;
+  previous_ = platform::AnsiCodePage();
+  platform::SetAnsiCodePage(codePage);
+}
+
+DocumentCodePageScope::~DocumentCodePageScope() {
+  if (previous_ != 0) platform::SetAnsiCodePage(previous_);
+}
 
 void CatchInterrupt() {
   std::signal(SIGINT, OnInterrupt);

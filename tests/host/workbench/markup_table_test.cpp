@@ -18,9 +18,12 @@ TEST(MarkupTable, ReadsDirectivesQuotesAndWildcards) {
       "# comment\nmarkup DEMO  # trailing comment\nlibrary demoexit\n"
       "tag-start \"<\"\ntag-end \">\"\nquotes \"'\\\"\"\ncase sensitive\n"
       "tag break P H1\ntag inline HP*\nline text \"FL: \" \"\\r\\n\"\njoin-protected yes\n"
-      "code-page 932\nclass 3 P HP*\nflags 1 P\n",
+      "code-page 932\nmax-bytes 255 P hex-tail H1\nclass 3 P HP*\nflags 1 P\n",
       "demo", &t, &error))
       << error;
+  ASSERT_EQ(t.byteLimits.size(), 1u);
+  EXPECT_EQ(t.byteLimits[0].bytes, 255u);
+  EXPECT_EQ(t.byteLimits[0].hexTailTag, "H1");
   EXPECT_EQ(t.name, "DEMO");
   EXPECT_EQ(t.quotes, "'\"");
   EXPECT_EQ(t.mode, "IMPORT");
@@ -50,6 +53,8 @@ TEST(MarkupTable, ErrorsNameTheLine) {
       {"library x\nsegmentation maybe\n", "expected \"exit\" or \"host\""},
       {"library x\nmode \"\"\n", "mode must not be empty"},
       {"library x\ncode-page latin\n", "code-page takes"},
+      {"library x\nmax-bytes many twbon\n", "line 2: max-bytes takes a number and a tag"},
+      {"library x\nmax-bytes 255 twbon tail twbln\n", "max-bytes takes a number"},
       {"markup X\n", "names no exit library"},
       {"library x\ntag-start \":\"\n", "has tag-start but no tag-end"},
       {"library x\ntag break p\nclass 2 q\n", "line 3: class names \"q\", which no tag"},

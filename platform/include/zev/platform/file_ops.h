@@ -11,9 +11,14 @@
 
 namespace zev::platform {
 
-ZEV_PLATFORM_API bool FileExists(const std::string& path);
+ZEV_PLATFORM_API bool FileExists(const std::string& path);  // a regular file
+// Anything at all: a file, a directory, a device, a pipe.
+ZEV_PLATFORM_API bool PathExists(const std::string& path);
 ZEV_PLATFORM_API bool DirectoryExists(const std::string& path);
 ZEV_PLATFORM_API std::optional<std::uint64_t> FileSize(const std::string& path);
+// Bytes an unprivileged user may still write on the file system of `path`
+// (test builds: $ZEV_FAULT_FREE_BYTES when set).
+ZEV_PLATFORM_API std::optional<std::uint64_t> FreeSpace(const std::string& path);
 ZEV_PLATFORM_API bool RemoveFile(const std::string& path);
 // Creates the directory and its missing parents.
 ZEV_PLATFORM_API bool MakeDirectories(const std::string& path);

@@ -31,6 +31,16 @@ struct LineRule {
   LineKind kind = LineKind::Comment;
 };
 
+// The most bytes the text after a tag may hold (its translation included),
+// with the bytes of a hex tail that follows behind another tag: the limit of
+// a format's length field, met when a translation is taken rather than at
+// export.
+struct ByteLimit {
+  std::string tag;
+  std::size_t bytes = 0;
+  std::string hexTailTag;  // empty: no tail
+};
+
 struct MarkupTable {
   std::string name;
   std::string library;
@@ -52,6 +62,7 @@ struct MarkupTable {
   std::string codePage = "ansi";
   std::vector<TagRule> tags;
   std::vector<LineRule> lines;
+  std::vector<ByteLimit> byteLimits;
 
   // The rule for a tag name, or null when the name is no tag of this markup.
   const TagRule* FindTag(std::string_view name) const;
