@@ -272,6 +272,7 @@ std::vector<AreaRow> DataArea::Arrange(int row, DataLayout layout) const {
       } else {
         continue;
       }
+      if (column > kMaxHorizontalRow) break;
       put(r, static_cast<int>(column), std::string(static_cast<std::size_t>(length), item.fill));
       column += length;
     }

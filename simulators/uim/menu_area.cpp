@@ -153,7 +153,7 @@ std::vector<AreaRow> MenuArea::Arrange(int row) const {
     // The field ends at the right edge; what lies left of the screen is cut.
     const int begin = width_ - 2 - appWidth_ + 1;
     std::string field(static_cast<std::size_t>(begin < 0 ? appWidth_ + begin : appWidth_), 'O');
-    for (int k = 0; k < appDepth_ && k < 10000; ++k) {
+    for (int k = 0; k < std::min(appDepth_, kMaxScreenDepth); ++k) {
       std::size_t r = first + static_cast<std::size_t>(k);
       if (r >= rows.size()) rows.resize(r + 1);
       std::string& text = rows[r].text;

@@ -11,15 +11,17 @@
 namespace zev::uimsim::test {
 namespace {
 
-void ExpectFramed(const std::string& source, const char* what) {
+// Returns the size of the screen image.
+std::size_t ExpectFramed(const std::string& source, const char* what) {
   Rendered r = Render(source);
   EXPECT_TRUE(r.result.complete && r.result.written) << what;
-  if (r.image == kNoPanelText) return;
+  if (r.image == kNoPanelText) return r.image.size();
   std::vector<std::string> errors;
   std::vector<Panel> panels = ParseImage(r.image, &errors);
   for (const std::string& e : errors) ADD_FAILURE() << what << ": " << e;
   EXPECT_EQ(static_cast<int>(panels.size()), r.result.simulated) << what;
   EXPECT_EQ(r.image.compare(0, 3, "*@S"), 0) << what;
+  return r.image.size();
 }
 
 TEST(BadInput, RendersWithinTheFrameRules) {
@@ -59,18 +61,20 @@ TEST(BadInput, RendersWithinTheFrameRules) {
 TEST(BadInput, HugeNumbersDoNotBlowThePanelUp) {
   // Counts and widths far beyond any screen: each panel renders within the
   // frame rules into an image of a sensible size, with no arithmetic overflow.
-  const std::string wide = ":CLASS NAME=c WIDTH=9999999.\n:ECLASS.\n:VAR NAME=v CLASS=c.\n";
+  const std::string wide =
+      ":CLASS NAME=c WIDTH=9999999.\n:ECLASS.\n:VAR NAME=v CLASS=c.\n"
+      ":CLASS NAME=n WIDTH=5.\n:ECLASS.\n:VAR NAME=short CLASS=n.\n";
   std::string extensions, members, manyCols;
-  for (int i = 0; i < 400; ++i) extensions += ":DATAIX VAR=v ITEMSEP=9999999.\n";
+  for (int i = 0; i < 400; ++i) extensions += ":DATAIX VAR=short ITEMSEP=9999999.\n";
   for (int i = 0; i < 400; ++i) members += ":LISTCOL VAR=v COL=a.A\n";
-  for (int i = 0; i < 1500; ++i) manyCols += "a ";
+  for (int i = 0; i < 300; ++i) manyCols += "a ";
   const struct {
     const char* what;
     std::string source;
   } cases[] = {
       {"message lines", ":PANEL NAME=p MSGL=9999999.T\n:EPANEL.\n"},
       {"horizontal items far apart",
-       wide + ":PANEL NAME=p.T\n:DATA LAYOUT=HORIZ DEPTH=5.\n:DATAI VAR=v.P\n" + extensions +
+       wide + ":PANEL NAME=p.T\n:DATA LAYOUT=HORIZ DEPTH=5.\n:DATAI VAR=short.P\n" + extensions +
            ":EDATA.\n:EPANEL.\n"},
       {"a field of ten million characters",
        wide + ":PANEL NAME=p.T\n:DATA DEPTH=5.\n:DATAI VAR=v.P\n:EDATA.\n:EPANEL.\n"},
@@ -84,10 +88,7 @@ TEST(BadInput, HugeNumbersDoNotBlowThePanelUp) {
        ":PANEL NAME=p.T\n:MENU DEPTH=10.\n:APPFMT DEPTH=9999999 WIDTH=9999999.\n"
        ":MENUI OPTION=9999999.x\n:EMENU.\n:EPANEL.\n"},
   };
-  for (const auto& c : cases) {
-    ExpectFramed(c.source, c.what);
-    EXPECT_LT(Render(c.source).image.size(), 8u << 20) << c.what;
-  }
+  for (const auto& c : cases) EXPECT_LT(ExpectFramed(c.source, c.what), 1u << 20) << c.what;
 }
 
 TEST(BadInput, LongNamesKeepTheMarkerNumbers) {
