@@ -62,6 +62,12 @@ FileUnitReader::Position FileUnitReader::Here() const {
 
 void FileUnitReader::GoTo(const Position& p) {
   afterTag_ = p.afterTag;
+  // Within the line held already nothing is read again: a megabyte line of
+  // many units would otherwise be read once per step back.
+  if (p.haveLine && haveLine_ && p.lineStart == lineStart_ && p.lineNumber == lineNumber_) {
+    offset_ = p.offset;
+    return;
+  }
   lineNumber_ = p.lineNumber;
   haveLine_ = p.haveLine;
   lineStart_ = p.lineStart;
