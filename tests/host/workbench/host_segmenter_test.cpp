@@ -6,6 +6,7 @@
 #include "test_support.h"
 #include "zev/exits/segment_markup.h"
 #include "zev/workbench/host_segmenter.h"
+#include "zev/workbench/markup_tokens.h"
 
 namespace {
 
@@ -134,4 +135,19 @@ TEST(HostSegmenter, WordPerfectCodesAloneOrInline) {
                  ":eqfn.:qfn n=6.[HRt]\n"
                  ":eqfn.:qfn n=7.[HRt]\n"
                  ":eqfn.:qfn n=8.[T/B Cntr: 50,60]:eqfn.:qff n=9.Last[XChar:8,1]:eqff.");
+}
+
+// A stop comes while a long text is still being cut into tokens, before the
+// first segment is made.
+TEST(HostSegmenter, TheTokenizerAsksForAStopOnItsWayThroughALongText) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += ":P.Some words. ";
+  const zev::workbench::MarkupTable& table = zev::test::ShippedTable("VORNXUIM");
+  std::size_t all = zev::workbench::Tokenize(table, text).size();
+  int asked = 0;
+  std::size_t some =
+      zev::workbench::Tokenize(table, text, true, [&] { return ++asked == 2; }).size();
+  EXPECT_EQ(asked, 2);
+  EXPECT_GT(some, 0u);
+  EXPECT_LT(some, all / 2);
 }
