@@ -184,7 +184,7 @@ class Reshaper {
       }
       break;
     }
-    if (text.size() > kMaxSegment) text.resize(kMaxSegment);
+    // Too long a text is refused whole: nothing of the sentence is cut off.
     Replace(host, text, status);
     return end;
   }

@@ -152,6 +152,22 @@ TEST_F(WpSegments, NotesAreNumberedAndComeBackToTheirPlace) {
   EXPECT_EQ(PreUnseg(reshaped), back);
 }
 
+// The sentence a note interrupts and its rest would make one segment longer
+// than a segment can be: the pass fails and cuts no text short.
+TEST_F(WpSegments, ANoteJoiningTooLongASentenceFailsTheReshaping) {
+  std::vector<Seg> in = {{true, std::string(40000, 'a')}, {false, "[FtN#]"},
+                         {false, "[Footnote : 10,40]"},   {true, "The note."},
+                         {false, "[/Footnote]"},          {true, std::string(40000, 'b')}};
+  std::string source = folder_.folder() + "/SSOURCE/doc.wpd";
+  std::string target = folder_.folder() + "/STARGET/doc.wpd";
+  zev::test::WriteFile(source, Segmented(in));
+  zev::test::WriteFile(target, Segmented(in));
+  auto post = exit_.Entry<ZevPostSeg2Fn>("ZEVPOSTSEG2");
+  EXPECT_EQ(post("ZEVWP6", "IMPORT", "", source.c_str(), target.c_str(), 0, nullptr, nullptr), 0);
+  EXPECT_EQ(Segments(target), in);
+  EXPECT_EQ(Segments(source), in);
+}
+
 TEST_F(WpSegments, ANoteWithoutASentenceBeforeItStaysAsItIs) {
   std::vector<Seg> in = {{false, "[HRt]\n"},
                          {false, "[FtN#]"},
