@@ -4,7 +4,10 @@
 // filter and renderer the WordPerfect editor mode uses.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 
 #include "wp_documents.h"
 #include "wp_test_support.h"
@@ -170,6 +173,41 @@ TEST_F(WpEntryPoints, ExportReplacesTheExportedTextInOneStep) {
   EXPECT_EQ(zev::test::ReadFile(folder_.Target("doc.wpd")), "[WPCDOCHEAD: 0,29]\nAgain");
   EXPECT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(folder_.Names("TARGET"), std::vector<std::string>{"doc.wpd"});
+}
+
+// A disk that fills up while the import or the export writes: the pass
+// fails, tells why, and leaves the files as they were.
+TEST_F(WpEntryPoints, AFullDiskLeavesNothingBehind) {
+  Document d;
+  for (int i = 0; i < 20000; ++i) d.body += "Word" + kSoftSpace;
+  std::string source = Build(d);
+  std::string text = "[WPCDOCHEAD: 0,29]\n";
+  for (int i = 0; i < 20000; ++i) text += "Wort ";
+  zev::test::WriteFile(folder_.Source("doc.wpd"), source);
+  zev::test::WriteFile(folder_.Target("doc.wpd"), text);
+  BoxRecorder boxes;
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 16 * 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::vector<char> output(kZevMaxPath, 'x');
+  std::int32_t flag = 0;
+  auto pre = exit_.Entry<ZevPreSeg2Fn>("ZEVPRESEG2");
+  std::int32_t imported = pre("ZEVWP6", "IMPORT", "", folder_.Source("doc.wpd").c_str(),
+                              output.data(), &flag, nullptr, nullptr);
+  auto post = exit_.Entry<ZevPostUnseg2Fn>("ZEVPOSTUNSEG2");
+  std::int32_t exported = post("ZEVWP6", "", "", folder_.Target("doc.wpd").c_str(), 0, nullptr);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(imported, 0);
+  EXPECT_STREQ(output.data(), "");
+  EXPECT_EQ(exported, 0);
+  EXPECT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(folder_.Names("SOURCE"), std::vector<std::string>{"doc.wpd"});
+  EXPECT_EQ(folder_.Names("TARGET"), std::vector<std::string>{"doc.wpd"});
+  EXPECT_EQ(zev::test::ReadFile(folder_.Target("doc.wpd")), text);
 }
 
 TEST_F(WpEntryPoints, UnprepRemovesOrReplacesWhatTheEditorModePutIn) {
