@@ -250,16 +250,15 @@ Document Report() {
   Document d;
   d.packets.push_back(TextPacket(Words("Figures are rounded to the nearest thousand.")));
   d.packets.push_back(TextPacket(Words("Northwind Trading - internal")));
-  d.body = Header(0, 2) + On(12) + Words("Quarterly report") + Off(12) + kHardReturn +
-           kHardReturn + Words("This report covers the sales of the first quarter") +
-           Footnote(1) + FootnoteEnd() + Words(". All regions grew.") + kHardReturn +
-           kHardReturn + Words("Sales by region:") + kHardReturn + Code(0xE0, 0x11) +
-           Words("North:") + Code(0xE0, 0x11) + Words("120 units") + kHardReturn +
-           Code(0xE0, 0x11) + Words("South:") + Code(0xE0, 0x11) + Words("95 units") +
-           kHardReturn + kHardReturn + Words("The caf") + Ext(41, 1) +
-           Words(" in the main office sold ") + Ext(1, 6) + Words("5 % more coffee.") +
-           kHardReturn + Words("Please send questions to ") + On(8) + Words("Mrs. M") +
-           Ext(71, 1) + Words("ller") + Off(8) + "." + kHardReturn;
+  d.body = Header(0, 2) + On(12) + Words("Quarterly report") + Off(12) + kHardReturn + kHardReturn +
+           Words("This report covers the sales of the first quarter") + Footnote(1) +
+           FootnoteEnd() + Words(". All regions grew.") + kHardReturn + kHardReturn +
+           Words("Sales by region:") + kHardReturn + Code(0xE0, 0x11) + Words("North:") +
+           Code(0xE0, 0x11) + Words("120 units") + kHardReturn + Code(0xE0, 0x11) +
+           Words("South:") + Code(0xE0, 0x11) + Words("95 units") + kHardReturn + kHardReturn +
+           Words("The caf") + Ext(41, 1) + Words(" in the main office sold ") + Ext(1, 6) +
+           Words("5 % more coffee.") + kHardReturn + Words("Please send questions to ") + On(8) +
+           Words("Mrs. M") + Ext(71, 1) + Words("ller") + Off(8) + "." + kHardReturn;
   return d;
 }
 

@@ -92,12 +92,9 @@ TEST(MarkupTable, ShippedTablesReadAndNameTheirExits) {
     const char* name;
     const char* library;
     bool exitSegments;
-  } cases[] = {{"VORNXUIM", "vornxuim", false},
-               {"VORVAMSG", "vorvamsg", false},
-               {"ZEVANSI", "ZEVANSI", false},
-               {"VORNXCDB", "vornxcdb", false},
-               {"VORXPG4", "vorxpg4", true},
-               {"ZEVWP6", "zevwp6", false}};
+  } cases[] = {{"VORNXUIM", "vornxuim", false}, {"VORVAMSG", "vorvamsg", false},
+               {"ZEVANSI", "ZEVANSI", false},   {"VORNXCDB", "vornxcdb", false},
+               {"VORXPG4", "vorxpg4", true},    {"ZEVWP6", "zevwp6", false}};
   for (const Case& c : cases) {
     MarkupTable t;
     std::string error;
