@@ -136,6 +136,13 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
   } else if (key == "quotes") {
     if (!needs(1)) return false;
     t->quotes = w[1];
+  } else if (key == "name-characters") {
+    if (!needs(1)) return false;
+    if (!t->tagEnd.empty() && w[1].find_first_of(t->tagEnd) != std::string::npos) {
+      *error = "name-characters must not hold the tag end";
+      return false;
+    }
+    t->nameCharacters = w[1];
   } else if (key == "sentence-end") {
     if (!needs(1)) return false;
     t->sentenceEnds = w[1];
@@ -170,7 +177,7 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
         {w[2], static_cast<std::size_t>(std::stoul(w[1])), w.size() == 5 ? w[4] : ""});
   } else if (key == "tag") {
     if (w.size() < 3) {
-      *error = "tag takes a kind (break, protect, inline) and names";
+      *error = "tag takes a kind (break, protect, inline, alone) and names";
       return false;
     }
     TagKind kind;
@@ -180,6 +187,8 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
       kind = TagKind::Protect;
     } else if (w[1] == "inline") {
       kind = TagKind::Inline;
+    } else if (w[1] == "alone") {
+      kind = TagKind::Alone;
     } else {
       *error = "unknown tag kind \"" + w[1] + "\"";
       return false;

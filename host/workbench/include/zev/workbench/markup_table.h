@@ -10,9 +10,11 @@
 namespace zev::workbench {
 
 // A tag that starts a segment whose text is translatable (break), one that
-// starts a segment whose content is protected (protect), or one that stays
-// inside the text of a segment (inline).
-enum class TagKind { Break, Protect, Inline };
+// starts a segment whose content is protected (protect), one that stays
+// inside the text of a segment (inline), or one that is a protected segment
+// of its own, with a line end that directly follows it, while the text
+// around it goes on (alone).
+enum class TagKind { Break, Protect, Inline, Alone };
 
 // A line that is a protected comment (the text around it goes on), a
 // protected line that ends the text before it (protect), or a line whose
@@ -49,7 +51,8 @@ struct MarkupTable {
   bool exitSegments = false;    // the exit segments completely (noSegmentFlag 1)
   std::string tagStart;         // empty: the markup has no tags
   std::string tagEnd;
-  std::string quotes;  // quote characters inside tags
+  std::string quotes;          // quote characters inside tags
+  std::string nameCharacters;  // what tag names hold besides letters, digits, _ - $ # @
   bool caseSensitive = false;
   std::string sentenceEnds;
   std::string entityStart;  // "&" of "&AMP.": entities are text, never sentence ends
