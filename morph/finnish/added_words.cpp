@@ -37,6 +37,20 @@ bool AddedWords::Contains(std::string_view word) const {
 
 namespace {
 
+// The file's directory, made when it is not there yet (a new system root).
+bool MakeDirectoryOf(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "there is no dictionary directory for the added words";
+    return false;
+  }
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return true;
+  std::string directory = path.substr(0, slash);
+  if (platform::MakeDirectories(directory)) return true;
+  error = directory + ": " + std::strerror(errno);
+  return false;
+}
+
 bool FitsOnALine(std::string_view word, std::string& error) {
   if (word.empty() || word.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos) {
     error = "an added word must be one line of text";
@@ -50,6 +64,7 @@ bool FitsOnALine(std::string_view word, std::string& error) {
 bool AddedWords::Add(std::string_view word, std::string& error) {
   if (!FitsOnALine(word, error)) return false;
   if (Contains(word)) return true;
+  if (!MakeDirectoryOf(path_, error)) return false;
   std::ofstream out(path_, std::ios::binary | std::ios::app);
   out << word << '\n';
   if (!out.flush()) {
@@ -64,6 +79,7 @@ bool AddedWords::Add(std::string_view word, std::string& error) {
 bool AddedWords::Replace(const std::vector<std::string>& words, std::string& error) {
   for (const std::string& w : words)
     if (!FitsOnALine(w, error)) return false;
+  if (!MakeDirectoryOf(path_, error)) return false;
   auto file = platform::ReplacementFile::For(path_);
   if (!file) {
     error = path_ + ": cannot create a file beside it";
