@@ -354,20 +354,16 @@ struct Requests {
   }
 
   // A word list at a path that does not exist yet starts empty and is
-  // created by its first save; with the save option it starts empty anyway.
+  // created, with its directory, by its first save; with the save option it
+  // starts empty anyway.
   char OpenByPath() {
     const char* path = Pointer<const char>(pos::kInput);
     if (path == nullptr || *path == '\0') return e.Fail("The request names no path");
     if (e.CodePageFor(U16(pos::kCodePage)) == nullptr) return status::kNeedsTable;
     FoundDictionary found = DictionaryAtPath(path);
-    bool startEmpty = U16(pos::kSaveOption) == 1;
-    if (found.kind == FoundDictionary::Kind::kWordList && !platform::FileExists(path)) {
-      if (!platform::DirectoryExists(platform::DirectoryOf(path))) {
-        e.lastError_ = std::string("No directory for ") + path;
-        return status::kNoFile;
-      }
-      startEmpty = true;
-    }
+    bool startEmpty =
+        U16(pos::kSaveOption) == 1 ||
+        (found.kind == FoundDictionary::Kind::kWordList && !platform::FileExists(path));
     return Open(found, !startEmpty);
   }
 

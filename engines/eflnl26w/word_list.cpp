@@ -177,6 +177,10 @@ Result WordList::Save(const std::string& path) {
   const std::string& target = path.empty() ? path_ : path;
   if (path.empty() && needsReorganising_)
     return {Outcome::kReorganise, path_ + " must be written out anew"};
+  // The host's dictionary directory may not be there before the first word.
+  std::string directory = platform::DirectoryOf(target);
+  if (!platform::DirectoryExists(directory) && !platform::MakeDirectories(directory))
+    return {Outcome::kFailed, std::string(std::strerror(errno)) + " creating " + directory};
   auto replacement = platform::ReplacementFile::For(target);
   if (!replacement)
     return {Outcome::kFailed,

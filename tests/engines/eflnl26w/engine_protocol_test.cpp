@@ -302,9 +302,12 @@ TEST(EngineProtocol, AWordListInAnotherFormMustBeWrittenAnew) {
   ASSERT_NE(fresh2, 0);
   EXPECT_EQ(e.Save(fresh2), 'I');
   EXPECT_EQ(ReadFile(dir / "latin.lst"), "");
-  // A path in no directory is not found.
-  EXPECT_EQ(e.Open(dir / "missing/x.lst", true, &status), 0);
-  EXPECT_EQ(status, '1');
+  // A path in no directory yet: the directory comes with the first save.
+  std::uint8_t later = e.Open(dir / "missing/x.lst", true, &status);
+  ASSERT_NE(later, 0);
+  EXPECT_EQ(e.Word(Function::kAddWord, "word", later), 'I');
+  EXPECT_EQ(e.Save(later), 'I') << e.LastError();
+  EXPECT_EQ(ReadFile(dir / "missing/x.lst"), "word\n");
 }
 
 namespace {

@@ -1,0 +1,95 @@
+// speller_agreement [WORDS] [SPELLAID_WORDS]: VERIFY and SPELLAID of zevmopoe
+// against Hunspell called directly with the same dictionary (en_US), on a
+// sample of the dictionary's words plus a misspelling of each (default
+// 10000 + 10000 for VERIFY, 5000 + 5000 for SPELLAID). Prints the agreement
+// and the first words on which they differ.
+#include <hunspell.hxx>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "module_session.h"
+#include "word_sample.h"
+
+using zev::bench::ModuleSession;
+
+namespace {
+
+void Report(const char* what, std::size_t agree, std::size_t total) {
+  std::printf("%-9s %6zu of %6zu agree (%.2f%%)\n", what, agree, total,
+              total == 0 ? 0.0 : 100.0 * static_cast<double>(agree) / static_cast<double>(total));
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : ", ") + w;
+  return "[" + out + "]";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::size_t verifyCount = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
+  std::size_t spellCount = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5000;
+  std::vector<std::string> words = zev::bench::EnglishSample(verifyCount);
+  if (words.empty()) {
+    std::printf("hunspell-en-us is not installed (%s)\n", zev::bench::kEnglishDic);
+    return 1;
+  }
+  ModuleSession module("en_US");
+  if (!module.ok()) {
+    std::printf("zevmopoe does not start: %s\n", module.error().c_str());
+    return 1;
+  }
+  Hunspell hunspell(zev::bench::kEnglishAff, zev::bench::kEnglishDic);
+
+  std::size_t agree = 0, unrepresentable = 0, shown = 0;
+  std::string word850;
+  for (const std::string& word : words) {
+    if (!ModuleSession::To850(word, word850)) {
+      ++unrepresentable;
+      continue;
+    }
+    bool adapter = module.verify()(module.handle(), word850.c_str()) == MORPH_OK;
+    bool direct = hunspell.spell(word);
+    if (adapter == direct) {
+      ++agree;
+    } else if (shown++ < 20) {
+      std::printf("  VERIFY %s: zevmopoe %d, Hunspell %d\n", word.c_str(), adapter, direct);
+    }
+  }
+  std::printf("%zu words (%zu from en_US.dic, %zu misspelled), code page 850\n", words.size(),
+              words.size() / 2, words.size() / 2);
+  Report("VERIFY", agree, words.size() - unrepresentable);
+
+  std::vector<std::string> sample = zev::bench::EnglishSample(spellCount);
+  agree = 0;
+  shown = 0;
+  std::size_t failed = 0;
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> proposals;
+  for (std::size_t i = 0; i < sample.size(); ++i) {
+    const std::string& word = sample[i];
+    if (!ModuleSession::To850(word, word850)) continue;
+    if (!module.Proposals(word850, proposals)) {
+      ++failed;
+      continue;
+    }
+    std::vector<std::string> direct = hunspell.suggest(word);
+    if (proposals == direct) {
+      ++agree;
+    } else if (shown++ < 20) {
+      std::printf("  SPELLAID %s: zevmopoe %s, Hunspell %s\n", word.c_str(),
+                  Joined(proposals).c_str(), Joined(direct).c_str());
+    }
+    if ((i + 1) % 1000 == 0)
+      std::fprintf(stderr, "SPELLAID %zu of %zu, %.0f s\n", i + 1, sample.size(),
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::printf("%zu words (%zu from en_US.dic, %zu misspelled)\n", sample.size(), sample.size() / 2,
+              sample.size() / 2);
+  Report("SPELLAID", agree, sample.size());
+  if (failed != 0) std::printf("SPELLAID failed on %zu words\n", failed);
+  return 0;
+}
