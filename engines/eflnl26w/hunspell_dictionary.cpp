@@ -188,7 +188,17 @@ std::optional<std::vector<Analysis>> HunspellDictionary::Analyse(const std::stri
       analyses.push_back(std::move(analysis));
   }
   if (analyses.empty()) analyses.push_back(Analysis{{word}, PartOfSpeech::kUnknown});
-  return analyses;
+  // Some dictionaries give stems that are no words of their own (forms kept
+  // for compounds, "haus" beside "Haus"): they go where a word remains.
+  std::vector<Analysis> words;
+  for (const Analysis& a : analyses) {
+    Analysis kept{{}, a.partOfSpeech};
+    for (const std::string& base : a.baseForms)
+      if (base == word || Accepts(base)) kept.baseForms.push_back(base);
+    if (!kept.baseForms.empty() && std::find(words.begin(), words.end(), kept) == words.end())
+      words.push_back(std::move(kept));
+  }
+  return words.empty() ? analyses : words;
 }
 
 bool HunspellDictionary::AcceptsPart(const std::string& part, bool last) {

@@ -29,6 +29,8 @@ class HunspellDictionary final : public Dictionary {
   // stems of it; for a compound, the word with its last part replaced by that
   // part's stem) and its part of speech (the "po:" field, when the
   // dictionary has them). A known word without analyses is its own base form.
+  // Base forms Hunspell does not accept as words are left out, unless no
+  // other base form remains.
   std::optional<std::vector<Analysis>> Analyse(const std::string& word) override;
   // The parts Hunspell names ("pa:" fields) of a word it accepts as a
   // compound; when it names none, the splits into parts it accepts one by

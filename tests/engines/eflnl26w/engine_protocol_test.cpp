@@ -84,6 +84,44 @@ TEST(EngineProtocol, FindsSystemHunspellDictionaries) {
   EXPECT_EQ(wordStatus, 'I');
 }
 
+TEST(EngineProtocol, GermanCompoundsAndBaseForms) {
+  if (!zev::platform::FileExists("/usr/share/hunspell/de_DE.dic"))
+    GTEST_SKIP() << "hunspell-de-de is not installed";
+  EngineClient e;
+  std::uint8_t id = e.Open("de_DE");
+  ASSERT_NE(id, 0) << e.LastError();
+  // Hunspell names no parts of these; the engine splits them.
+  struct Case {
+    const char* word;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"Haustüren", {"Haus", "türen"}},
+      {"Dampfschifffahrtsgesellschaft", {"Dampf", "schifffahrts", "gesellschaft"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(e.Word(Function::kCompoundParts, Latin(c.word), id), 'I') << c.word;
+    AnswerReader r(e.output());
+    ASSERT_GE(r.Word16(), 1);
+    r.Skip(2);
+    std::vector<std::string> parts;
+    for (int n = r.Byte(); n > 0; --n) {
+      r.Skip(3);
+      parts.push_back(r.Prefixed());
+    }
+    std::vector<std::string> expected;
+    for (const std::string& p : c.parts) expected.push_back(Latin(p.c_str()));
+    EXPECT_EQ(parts, expected) << c.word;
+  }
+  EXPECT_EQ(e.Word(Function::kCompoundParts, "Haus", id), 'h');
+  // "Häuser": Hunspell's stems "häuser", "haus" and "Haus"; only "Haus" is a word.
+  ASSERT_EQ(e.Word(Function::kAnalyse, Latin("Häuser"), id), 'I');
+  AnswerReader r(e.output());
+  r.Prefixed();
+  ASSERT_EQ(r.Byte(), 1);
+  r.Skip(kAnalysisHeaderSize);
+  EXPECT_EQ(r.Prefixed(), "Haus");
+}
+
 TEST(EngineProtocol, CodePagesWithoutTablesAskForOne) {
   MiniEngine mini;
   EngineClient& e = mini.engine;
