@@ -198,8 +198,9 @@ int RunMorphCommand(int argc, char** argv) {
         std::memcpy(&flags, at, sizeof flags);
         std::string_view term(at + sizeof flags);
         if (term.empty()) break;
-        std::printf("%s\t0x%04x %s\n", text.FromModule(term).c_str(), flags,
-                    FlagNames(flags).c_str());
+        std::string names = FlagNames(flags);
+        std::printf("%s\t0x%04x%s%s\n", text.FromModule(term).c_str(), flags,
+                    names.empty() ? "" : " ", names.c_str());
         at += sizeof flags + term.size() + 1;
       }
     } else {

@@ -301,7 +301,8 @@ TEST(EngineProtocol, WordListsAddSaveListAndFill) {
   std::uint8_t again = e.Open("user.lst");
   ASSERT_NE(again, 0);
   char wordStatus = 0;
-  for (const char* w : {"Zebra", "ZEBRA", Latin("MÜLLER").c_str(), "apple"}) {
+  for (const std::string& w :
+       {std::string("Zebra"), std::string("ZEBRA"), Latin("MÜLLER"), std::string("apple")}) {
     e.Word(Function::kVerify, w, again, 0, &wordStatus);
     EXPECT_EQ(wordStatus, 'I') << w;
   }
