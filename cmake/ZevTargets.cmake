@@ -31,3 +31,14 @@ function(zev_add_program name)
   add_executable(${name} ${ARGN})
   zev_warnings(${name})
 endfunction()
+
+# Adds every subdirectory of the current source directory that has a
+# CMakeLists.txt, so that a new one needs no edit of its parent.
+function(zev_add_subdirectories)
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

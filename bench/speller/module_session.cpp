@@ -1,8 +1,13 @@
 #include "module_session.h"
 
+#include <hunspell.hxx>
+
+#include <cstdio>
 #include <cstdlib>
 
+#include "word_sample.h"
 #include "zev/platform/code_page.h"
+#include "zev/platform/file_ops.h"
 #include "zev/platform/temp_file.h"
 
 namespace zev::bench {
@@ -15,6 +20,20 @@ const platform::CodePageTable& Table850() {
 }
 
 }  // namespace
+
+std::optional<SpellerPair> OpenSpellerPair() {
+  if (!platform::FileExists(kEnglishDic)) {
+    std::printf("hunspell-en-us is not installed (%s)\n", kEnglishDic);
+    return std::nullopt;
+  }
+  SpellerPair pair{std::make_unique<ModuleSession>("en_US"), nullptr};
+  if (!pair.module->ok()) {
+    std::printf("zevmopoe does not start: %s\n", pair.module->error().c_str());
+    return std::nullopt;
+  }
+  pair.hunspell = std::make_unique<Hunspell>(kEnglishAff, kEnglishDic);
+  return pair;
+}
 
 ModuleSession::ModuleSession(const char* dictionary) {
   // A root of its own, so that nothing of the user's host takes part.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,21 @@
 #include "zev/platform/code_page_table.h"
 #include "zev/platform/library.h"
 
+class Hunspell;
+
 namespace zev::bench {
+
+class ModuleSession;
+
+// What both speller programs start from: the module started on en_US, and
+// Hunspell on the same dictionary files.
+struct SpellerPair {
+  std::unique_ptr<ModuleSession> module;
+  std::unique_ptr<Hunspell> hunspell;
+};
+// Nothing, with the reason printed, when the dictionary is not installed or
+// the module does not start.
+std::optional<SpellerPair> OpenSpellerPair();
 
 class ModuleSession {
  public:

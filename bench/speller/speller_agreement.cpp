@@ -32,17 +32,11 @@ std::string Joined(const std::vector<std::string>& words) {
 int main(int argc, char** argv) {
   std::size_t verifyCount = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
   std::size_t spellCount = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5000;
+  std::optional<zev::bench::SpellerPair> pair = zev::bench::OpenSpellerPair();
+  if (!pair) return 1;
+  ModuleSession& module = *pair->module;
+  Hunspell& hunspell = *pair->hunspell;
   std::vector<std::string> words = zev::bench::EnglishSample(verifyCount);
-  if (words.empty()) {
-    std::printf("hunspell-en-us is not installed (%s)\n", zev::bench::kEnglishDic);
-    return 1;
-  }
-  ModuleSession module("en_US");
-  if (!module.ok()) {
-    std::printf("zevmopoe does not start: %s\n", module.error().c_str());
-    return 1;
-  }
-  Hunspell hunspell(zev::bench::kEnglishAff, zev::bench::kEnglishDic);
 
   std::size_t agree = 0, unrepresentable = 0, shown = 0;
   std::string word850;

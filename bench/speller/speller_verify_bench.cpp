@@ -29,17 +29,11 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   std::size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+  std::optional<zev::bench::SpellerPair> pair = zev::bench::OpenSpellerPair();
+  if (!pair) return 1;
+  ModuleSession& module = *pair->module;
+  Hunspell& hunspell = *pair->hunspell;
   std::vector<std::string> words = zev::bench::EnglishSample(count);
-  if (words.empty()) {
-    std::printf("hunspell-en-us is not installed (%s)\n", zev::bench::kEnglishDic);
-    return 1;
-  }
-  ModuleSession module("en_US");
-  if (!module.ok()) {
-    std::printf("zevmopoe does not start: %s\n", module.error().c_str());
-    return 1;
-  }
-  Hunspell hunspell(zev::bench::kEnglishAff, zev::bench::kEnglishDic);
   std::vector<std::string> words850(words.size());
   for (std::size_t i = 0; i < words.size(); ++i)
     if (!ModuleSession::To850(words[i], words850[i])) {

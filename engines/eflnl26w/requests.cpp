@@ -86,14 +86,19 @@ struct Requests {
     WordDescriptor* descriptor = nullptr;
     std::string_view bytes;
     const CodePage* codePage = nullptr;
+    Participants dictionaries;
   };
-  // Fails with the status to answer; 'W' when a byte stands for nothing.
-  char ReadWord(Word& word) {
+  // The word, in UTF-8 in e.word_, and the dictionaries that take part
+  // (unless the request names its one dictionary otherwise). Fails with the
+  // status to answer; 'W' when a byte stands for nothing.
+  char ReadWord(Word& word, bool withDictionaries = true) {
     word.descriptor = Pointer<WordDescriptor>(pos::kDescriptor);
     if (word.descriptor == nullptr ||
         (word.descriptor->word == nullptr && word.descriptor->length != 0))
       return e.Fail("The request carries no word");
     std::memset(word.descriptor->flags, 0, sizeof word.descriptor->flags);
+    char failure;
+    if (withDictionaries && !ReadParticipants(word.dictionaries, failure)) return failure;
     word.bytes = std::string_view(word.descriptor->word, word.descriptor->length);
     word.codePage = e.CodePageFor(U16(pos::kCodePage));
     if (word.codePage == nullptr) return status::kNeedsTable;
@@ -104,16 +109,12 @@ struct Requests {
   char Verify() {
     Word word;
     char read = ReadWord(word);
-    if (word.descriptor == nullptr || read == status::kEngineError || read == status::kNeedsTable)
-      return read;
-    Participants dictionaries;
-    char failure;
-    if (!ReadParticipants(dictionaries, failure)) return failure;
+    if (read != status::kDone && read != status::kBadCharacters) return read;
     char result = read == status::kDone ? status::kNotFound : read;
     // Hunspell takes the empty string for a word; it is none.
     if (read == status::kDone && !word.bytes.empty()) {
-      for (std::size_t i = 0; i < dictionaries.size; ++i) {
-        if (dictionaries[i]->Accepts(e.word_)) {
+      for (std::size_t i = 0; i < word.dictionaries.size; ++i) {
+        if (word.dictionaries[i]->Accepts(e.word_)) {
           result = status::kDone;
           word.descriptor->flags[0] = static_cast<std::uint8_t>(i + 1);
           break;
@@ -133,9 +134,7 @@ struct Requests {
     Word word;
     if (char read = ReadWord(word); read != status::kDone) return read;
     if (word.bytes.size() > kMaxAnswerWord) return status::kTooLong;
-    Participants dictionaries;
-    char failure;
-    if (!ReadParticipants(dictionaries, failure)) return failure;
+    const Participants& dictionaries = word.dictionaries;
     AnswerWriter w = Output();
     w.Prefixed(word.bytes);
     std::uint16_t groups = 0;
@@ -163,9 +162,7 @@ struct Requests {
   char CompoundParts() {
     Word word;
     if (char read = ReadWord(word); read != status::kDone) return read;
-    Participants dictionaries;
-    char failure;
-    if (!ReadParticipants(dictionaries, failure)) return failure;
+    const Participants& dictionaries = word.dictionaries;
     auto splits = dictionaries[0]->CompoundParts(e.word_);
     if (!splits) return status::kNotFound;
     AnswerWriter w = Output();
@@ -198,9 +195,7 @@ struct Requests {
     Word word;
     if (char read = ReadWord(word); read != status::kDone) return read;
     if (word.bytes.size() > kMaxAnswerWord) return status::kTooLong;
-    Participants dictionaries;
-    char failure;
-    if (!ReadParticipants(dictionaries, failure)) return failure;
+    const Participants& dictionaries = word.dictionaries;
     std::vector<Analysis> analyses;
     bool known = false;
     for (std::size_t i = 0; i < dictionaries.size; ++i) {
@@ -278,7 +273,7 @@ struct Requests {
     Dictionary* d = FirstDictionary(failure);
     if (d == nullptr) return failure;
     Word word;
-    char read = ReadWord(word);
+    char read = ReadWord(word, false);
     if (read == status::kEngineError || read == status::kNeedsTable) return read;
     if (read != status::kDone || word.bytes.empty() || word.bytes.size() > kMaxAnswerWord)
       return status::kNotFound;

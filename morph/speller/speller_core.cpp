@@ -179,9 +179,8 @@ std::uint16_t AddingCode(char status) {
   }
 }
 
-// Adds a word to one dictionary and saves it.
-char AddAndSave(ModuleHandle& h, std::uint8_t id, std::uint16_t mode, const std::string& name,
-                const char* word, void* workArea) {
+// Adds a word to one dictionary.
+char AddWord(ModuleHandle& h, std::uint8_t id, const char* word, void* workArea) {
   if (!WordRequest(h, Function::kAddWord, word)) return status::kNotFound;
   h.word.workArea = workArea;
   h.request[pos::kFirstDictionary] = id;
@@ -189,7 +188,13 @@ char AddAndSave(ModuleHandle& h, std::uint8_t id, std::uint16_t mode, const std:
   Set<std::uint16_t>(h.request, pos::kDictionaryCount, 1);
   Set<std::uint16_t>(h.request, pos::kAddWord, 1);
   Set<std::uint16_t>(h.request, pos::kValue, h.value);
-  char status = Send(h);
+  return Send(h);
+}
+
+// Adds a word to one dictionary and saves it.
+char AddAndSave(ModuleHandle& h, std::uint8_t id, std::uint16_t mode, const std::string& name,
+                const char* word, void* workArea) {
+  char status = AddWord(h, id, word, workArea);
   if (status != status::kDone) return status;
   return SaveDictionary(h, id, mode, name);
 }
@@ -705,17 +710,8 @@ std::uint16_t BuildDictionary(ModuleHandle& h, std::uint16_t type,
   Set<std::uint16_t>(h.request, pos::kSaveMode, mode);
   bool built = Send(h) == status::kDone;
   std::uint8_t fresh = built ? h.output[0] : 0;
-  for (std::size_t i = 0; built && i < words->size(); ++i) {
-    const std::string& word = (*words)[i];
-    built = WordRequest(h, Function::kAddWord, word.c_str());
-    if (!built) break;
-    h.request[pos::kFirstDictionary] = fresh;
-    h.request[pos::kSecondDictionary] = 0;
-    Set<std::uint16_t>(h.request, pos::kDictionaryCount, 1);
-    Set<std::uint16_t>(h.request, pos::kAddWord, 1);
-    Set<std::uint16_t>(h.request, pos::kValue, h.value);
-    built = Send(h) == status::kDone;
-  }
+  for (std::size_t i = 0; built && i < words->size(); ++i)
+    built = AddWord(h, fresh, (*words)[i].c_str(), nullptr) == status::kDone;
   if (built) built = SaveDictionary(h, fresh, mode, name) == status::kDone;
   if (built) {
     id = fresh;

@@ -51,7 +51,8 @@ class Zevmopoe {
     return module_.Entry<MORPH_INIT>("INIT")(&handle_, dictionary, 850, value);
   }
   void Stop() {
-    if (handle_ != nullptr) EXPECT_EQ(module_.Entry<MORPH_TERMINATE>("TERMINATE")(handle_), MORPH_OK);
+    if (handle_ != nullptr)
+      EXPECT_EQ(module_.Entry<MORPH_TERMINATE>("TERMINATE")(handle_), MORPH_OK);
     handle_ = nullptr;
   }
 
@@ -112,8 +113,10 @@ TEST(Zevmopoe, EntryPointsAnswerWithTheirCodesAndLists) {
   Zevmopoe m;
   ASSERT_EQ(m.code(), MORPH_OK);
   auto verify = m.Entry<MORPH_VERIFY>("VERIFY");
-  for (const char* w : {"walk", "Walked", "NASA", "bookcases"}) EXPECT_EQ(verify(m.handle(), w), MORPH_OK) << w;
-  for (const char* w : {"walkk", "nasa", ""}) EXPECT_EQ(verify(m.handle(), w), MORPH_WORD_NOT_FOUND) << w;
+  for (const char* w : {"walk", "Walked", "NASA", "bookcases"})
+    EXPECT_EQ(verify(m.handle(), w), MORPH_OK) << w;
+  for (const char* w : {"walkk", "nasa", ""})
+    EXPECT_EQ(verify(m.handle(), w), MORPH_WORD_NOT_FOUND) << w;
 
   struct Case {
     const char* entry;
@@ -148,7 +151,8 @@ TEST(Zevmopoe, EntryPointsAnswerWithTheirCodesAndLists) {
 
   EXPECT_EQ(m.Entry<MORPH_ADDWORD>("TERMADD")(m.handle(), "zorp"), MORPH_ENGINE_ERROR)
       << "no user dictionary";
-  EXPECT_EQ(m.Entry<MORPH_ACTADD>("ACTADD")(m.handle(), "../user.dic"), MORPH_USER_DICTIONARY_NOT_OPEN);
+  EXPECT_EQ(m.Entry<MORPH_ACTADD>("ACTADD")(m.handle(), "../user.dic"),
+            MORPH_USER_DICTIONARY_NOT_OPEN);
 }
 
 TEST(Zevmopoe, TokenizesIntoEachListType) {
@@ -167,7 +171,8 @@ TEST(Zevmopoe, TokenizesIntoEachListType) {
     if (length == 0) break;
     pairs.emplace_back(length, offset);
   }
-  EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{4, 0}, {1, 5}, {4, 7}, {1, 12}, {1, 13}, {2, 15}}));
+  EXPECT_EQ(pairs,
+            (std::vector<std::pair<int, int>>{{4, 0}, {1, 5}, {4, 7}, {1, 12}, {1, 13}, {2, 15}}));
   // Type 4: flags, length, offset, with the sentence end's blank.
   ASSERT_EQ(m.Tokenize(text, 4), MORPH_OK);
   std::vector<std::tuple<std::uint32_t, int, int>> flagged;
@@ -178,9 +183,13 @@ TEST(Zevmopoe, TokenizesIntoEachListType) {
     if (length == 0) break;
     flagged.emplace_back(flags, length, offset);
   }
-  EXPECT_EQ(flagged, (std::vector<std::tuple<std::uint32_t, int, int>>{
-                         {0, 4, 0}, {0x01, 1, 5}, {0x08, 4, 7}, {0x02, 1, 12}, {0x10, 1, 13},
-                         {0x01, 1, 13}, {0, 2, 15}}));
+  EXPECT_EQ(flagged, (std::vector<std::tuple<std::uint32_t, int, int>>{{0, 4, 0},
+                                                                       {0x01, 1, 5},
+                                                                       {0x08, 4, 7},
+                                                                       {0x02, 1, 12},
+                                                                       {0x10, 1, 13},
+                                                                       {0x01, 1, 13},
+                                                                       {0, 2, 15}}));
 }
 
 TEST(Zevmopoe, UserDictionaryAddedSavedAndReadBack) {
@@ -296,7 +305,8 @@ TEST(Zevmopoe, ZevhostMorphPrintsTheAnswers) {
       {{"verify", "walk", "walkk"}, 0, "walk\tknown\nwalkk\tunknown\n"},
       {{"lemma", "walked", "walkk"}, 0, "walked\twalk\nwalkk\t(no base form)\n"},
       {{"spellaid", "qqqqqqqqqq"}, 0, "qqqqqqqqqq\t(no proposals)\n"},
-      {{"tokenize", "NASA", "walks."}, 0,
+      {{"tokenize", "NASA", "walks."},
+       0,
        "NASA\t0x0008 capitals\nwalks\t0x0000\n \t0x0010 sentence-end\n.\t0x0001 not-a-word\n"},
   };
   for (const Case& c : cases) {
@@ -307,7 +317,8 @@ TEST(Zevmopoe, ZevhostMorphPrintsTheAnswers) {
     EXPECT_EQ(r.code, c.code) << c.args[0] << r.err;
     EXPECT_EQ(r.out, c.out) << c.args[0];
   }
-  zev::test::ZevhostRun r = bench.Run({"morph", "zevmopoe", "verify", "walk", "--dictionary", "nosuch"});
+  zev::test::ZevhostRun r =
+      bench.Run({"morph", "zevmopoe", "verify", "walk", "--dictionary", "nosuch"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("7006"), std::string::npos) << r.err;
   EXPECT_EQ(bench.Run({"morph", "zevmopoe", "sing", "walk"}).code, 2);
