@@ -117,6 +117,7 @@ bool WordList::Load(std::string& cause) {
     read.push_back(std::move(line));
   }
   words_.clear();
+  listedStale_ = true;
   exact_.clear();
   upper_.clear();
   for (const std::string& word : read) Insert(word);
@@ -125,8 +126,17 @@ bool WordList::Load(std::string& cause) {
 
 void WordList::Insert(const std::string& word) {
   if (!exact_.insert(word).second) return;
-  words_.insert(std::lower_bound(words_.begin(), words_.end(), word), word);
+  words_.insert(word);
   upper_.insert(Upper(word));
+  listedStale_ = true;
+}
+
+const std::vector<std::string>* WordList::Words() const {
+  if (listedStale_) {
+    listed_.assign(words_.begin(), words_.end());
+    listedStale_ = false;
+  }
+  return &listed_;
 }
 
 bool WordList::Accepts(const std::string& word) {

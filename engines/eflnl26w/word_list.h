@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -33,7 +34,7 @@ class WordList final : public Dictionary {
   std::optional<std::vector<std::vector<std::string>>> CompoundParts(
       const std::string& word) override;
   Result Add(const std::string& word) override;
-  const std::vector<std::string>* Words() const override { return &words_; }
+  const std::vector<std::string>* Words() const override;
   Result Save(const std::string& path) override;
 
   const std::string& path() const { return path_; }
@@ -50,7 +51,10 @@ class WordList final : public Dictionary {
 
   std::string path_;
   std::size_t capacity_;
-  std::vector<std::string> words_;  // sorted
+  std::set<std::string> words_;
+  // The words as a list, made again after a change.
+  mutable std::vector<std::string> listed_;
+  mutable bool listedStale_ = true;
   std::unordered_set<std::string> exact_;
   std::unordered_set<std::string> upper_;
   bool needsReorganising_ = false;
