@@ -42,3 +42,18 @@ function(zev_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# Data files that go beside the libraries, in SUBDIR/, where the suite finds
+# them (markup tables, message files); the target NAME copies them.
+function(zev_files_beside_libraries name subdir)
+  set(outputs)
+  foreach(file ${ARGN})
+    get_filename_component(base ${file} NAME)
+    set(output ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${subdir}/${base})
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${output}
+      DEPENDS ${file})
+    list(APPEND outputs ${output})
+  endforeach()
+  add_custom_target(${name} ALL DEPENDS ${outputs})
+endfunction()

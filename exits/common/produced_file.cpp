@@ -1,4 +1,5 @@
 #include "zev/exits/produced_file.h"
+#include "zev/platform/c_buffer.h"
 
 #include <cstring>
 
@@ -16,10 +17,7 @@ std::optional<WorkFile> NewWorkFile(const char* stem) {
 }
 
 void StoreOutputPath(char* outputPath, const std::string& path) {
-  if (outputPath == nullptr) return;
-  std::size_t n = path.size() < kZevMaxPath - 1 ? path.size() : kZevMaxPath - 1;
-  std::memcpy(outputPath, path.data(), n);
-  outputPath[n] = '\0';
+  platform::CopyToBuffer(path, outputPath, kZevMaxPath);
 }
 
 StdioFile& StdioFile::operator=(StdioFile&& other) noexcept {

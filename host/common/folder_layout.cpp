@@ -112,4 +112,13 @@ bool WriteDocumentProperties(const std::string& folderPath, const std::string& d
   return WriteProperties(DocumentPropertyPath(folderPath, document), properties);
 }
 
+std::string ReadPropertyValue(const std::string& propertyPath, const std::string& key) {
+  return platform::GetProfileString(propertyPath, kSection, key);
+}
+
+bool WritePropertyValue(const std::string& propertyPath, const std::string& key,
+                        const std::string& value) {
+  return platform::WriteProfileString(propertyPath, kSection, key, value);
+}
+
 }  // namespace zev::host

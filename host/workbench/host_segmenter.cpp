@@ -15,12 +15,16 @@ class Segmenter {
     scopeText_ = table.looseTextTranslatable;
   }
 
-  std::string Run(const ProgressFunction& progress) {
+  // False when `stop` ended the run.
+  bool Run(const ProgressFunction& progress, const StopFunction& stop, std::string* segmented) {
+    stop_ = &stop;
     std::vector<Token> tokens = Tokenize(table_, text_);
     Open(0, scopeText_);
     int reported = -1;
     for (const Token& token : tokens) {
+      if (stop && stop()) return false;
       Take(token);
+      if (stopped_) return false;
       if (progress && !text_.empty()) {
         int percent = static_cast<int>(static_cast<std::uint64_t>(token.end) * 100 / text_.size());
         if (percent != reported) progress(reported = percent);
@@ -29,7 +33,8 @@ class Segmenter {
     Close(text_.size());
     exits::EndSegment(&out_, &openKind_);
     if (progress) progress(100);
-    return std::move(out_);
+    *segmented = std::move(out_);
+    return true;
   }
 
  private:
@@ -66,7 +71,16 @@ class Segmenter {
   // sentence or paragraph ends inside it.
   void ScanText(const Token& token) {
     std::size_t pos = token.begin;
+    std::size_t asked = pos;
     while (pos < token.end) {
+      // A long text (plain text is one token) asks for a stop on its way too.
+      if (pos - asked >= kStopStride) {
+        asked = pos;
+        if (*stop_ && (*stop_)()) {
+          stopped_ = true;
+          return;
+        }
+      }
       char c = text_[pos];
       if (IsBlank(c)) {
         std::size_t run = pos;
@@ -135,6 +149,7 @@ class Segmenter {
   }
 
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kStopStride = 1 << 16;
 
   const MarkupTable& table_;
   std::string_view text_;
@@ -146,13 +161,23 @@ class Segmenter {
   bool candidate_ = false;
   bool hasText_ = false;
   std::size_t splitAt_ = kNone;
+  const StopFunction* stop_ = nullptr;
+  bool stopped_ = false;
 };
 
 }  // namespace
 
 std::string SegmentPreparedText(const MarkupTable& table, std::string_view prepared,
                                 const ProgressFunction& progress) {
-  return Segmenter(table, prepared).Run(progress);
+  std::string segmented;
+  Segmenter(table, prepared).Run(progress, {}, &segmented);
+  return segmented;
+}
+
+bool SegmentPreparedText(const MarkupTable& table, std::string_view prepared,
+                         const ProgressFunction& progress, const StopFunction& stop,
+                         std::string* segmented) {
+  return Segmenter(table, prepared).Run(progress, stop, segmented);
 }
 
 }  // namespace zev::workbench

@@ -181,6 +181,28 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
       }
       t->tags.push_back({w[i], kind});
     }
+  } else if (key == "class" || key == "flags") {
+    // Sets a number on tags declared before: "class 3 p li".
+    bool number = w.size() >= 3 && !w[1].empty() && w[1].size() <= 5 &&
+                  w[1].find_first_not_of("0123456789") == std::string::npos;
+    if (!number) {
+      *error = key + " takes a number (0 to 65535) and tag names";
+      return false;
+    }
+    int value = std::atoi(w[1].c_str());
+    if (value > 65535) {
+      *error = key + " takes a number (0 to 65535) and tag names";
+      return false;
+    }
+    for (std::size_t i = 2; i < w.size(); ++i) {
+      auto rule = std::find_if(t->tags.begin(), t->tags.end(),
+                               [&](const TagRule& r) { return r.pattern == w[i]; });
+      if (rule == t->tags.end()) {
+        *error = key + " names \"" + w[i] + "\", which no tag directive declared";
+        return false;
+      }
+      (key == "class" ? rule->tagClass : rule->flags) = value;
+    }
   } else if (key == "line") {
     if (w.size() < 3) {
       *error = "line takes a kind (comment, protect, text) and prefixes";

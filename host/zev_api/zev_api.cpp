@@ -2,6 +2,7 @@
 // and installs its receivers; the exits walk the segments and hand over
 // progress, table-of-contents entries and text panels.
 #include "zev/zev_api.h"
+#include "zev/platform/c_buffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,9 +47,7 @@ ZEVHDOC Register(std::unique_ptr<ZevDocument> document) {
 }
 
 void CopyLanguage(const std::string& name, char* buffer) {
-  std::size_t n = std::min(name.size(), static_cast<std::size_t>(ZEV_LANGUAGE_BUFFER - 1));
-  std::memcpy(buffer, name.data(), n);
-  buffer[n] = '\0';
+  platform::CopyToBuffer(name, buffer, ZEV_LANGUAGE_BUFFER);
 }
 
 enum class Walk { Current, Previous, Next };

@@ -99,3 +99,22 @@ TEST(HostSegmenter, ReportsProgressUpToTheEnd) {
   EXPECT_EQ(reports.back(), 100);
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
 }
+
+TEST(HostSegmenter, AStopRequestEndsTheRunWithoutOutput) {
+  // Between tags, and inside a long stretch of plain text.
+  for (const char* markup : {"VORNXUIM", "ZEVANSI"}) {
+    SCOPED_TRACE(markup);
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += ":P.Some words. ";
+    int asked = 0;
+    std::string segmented = "untouched";
+    EXPECT_FALSE(zev::workbench::SegmentPreparedText(
+        zev::test::ShippedTable(markup), text, {}, [&] { return ++asked == 2; }, &segmented));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(segmented, "untouched");
+  }
+  std::string segmented;
+  EXPECT_TRUE(zev::workbench::SegmentPreparedText(
+      zev::test::ShippedTable("ZEVANSI"), "One.", {}, [] { return false; }, &segmented));
+  EXPECT_EQ(segmented, ":qff n=1.One.:eqff.");
+}

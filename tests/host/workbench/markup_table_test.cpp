@@ -18,7 +18,7 @@ TEST(MarkupTable, ReadsDirectivesQuotesAndWildcards) {
       "# comment\nmarkup DEMO  # trailing comment\nlibrary demoexit\n"
       "tag-start \"<\"\ntag-end \">\"\nquotes \"'\\\"\"\ncase sensitive\n"
       "tag break P H1\ntag inline HP*\nline text \"FL: \" \"\\r\\n\"\njoin-protected yes\n"
-      "code-page 932\n",
+      "code-page 932\nclass 3 P HP*\nflags 1 P\n",
       "demo", &t, &error))
       << error;
   EXPECT_EQ(t.name, "DEMO");
@@ -33,6 +33,9 @@ TEST(MarkupTable, ReadsDirectivesQuotesAndWildcards) {
   EXPECT_EQ(t.FindTag("HP12")->kind, TagKind::Inline);
   EXPECT_EQ(t.FindTag("p"), nullptr) << "case sensitive";
   EXPECT_EQ(t.FindTag("PX"), nullptr) << "no wildcard on P";
+  EXPECT_EQ(t.FindTag("HP12")->tagClass, 3);
+  EXPECT_EQ(t.FindTag("P")->flags, 1);
+  EXPECT_EQ(t.FindTag("H1")->tagClass, 0);
 }
 
 TEST(MarkupTable, ErrorsNameTheLine) {
@@ -49,6 +52,9 @@ TEST(MarkupTable, ErrorsNameTheLine) {
       {"library x\ncode-page latin\n", "code-page takes"},
       {"markup X\n", "names no exit library"},
       {"library x\ntag-start \":\"\n", "has tag-start but no tag-end"},
+      {"library x\ntag break p\nclass 2 q\n", "line 3: class names \"q\", which no tag"},
+      {"library x\ntag break p\nflags 70000 p\n", "flags takes a number (0 to 65535)"},
+      {"library x\ntag break p\nclass p\n", "class takes a number"},
   };
   for (const Case& c : cases) {
     MarkupTable t;

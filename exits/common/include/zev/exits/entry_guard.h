@@ -3,12 +3,10 @@
 // failure result; every resource is released on the way out by its owner.
 #pragma once
 
-#include <cstdint>
-
 namespace zev::exits {
 
-template <typename Body>
-std::int32_t GuardEntry(std::int32_t onFailure, Body&& body) noexcept {
+template <typename Result, typename Body>
+Result GuardEntry(Result onFailure, Body&& body) noexcept {
   try {
     return body();
   } catch (...) {

@@ -40,4 +40,10 @@ bool WriteFolderProperties(const std::string& folderPath, const Properties& prop
 bool WriteDocumentProperties(const std::string& folderPath, const std::string& document,
                              const Properties& properties);
 
+// Further values of a property file, by key ("Memory": a folder's
+// translation memory, kept for the core services).
+std::string ReadPropertyValue(const std::string& propertyPath, const std::string& key);
+bool WritePropertyValue(const std::string& propertyPath, const std::string& key,
+                        const std::string& value);
+
 }  // namespace zev::host

@@ -19,4 +19,12 @@ using ProgressFunction = std::function<void(int percent)>;
 std::string SegmentPreparedText(const MarkupTable& table, std::string_view prepared,
                                 const ProgressFunction& progress = {});
 
+// Asked between tokens; true stops the segmentation.
+using StopFunction = std::function<bool()>;
+
+// The same, unless `stop` answers true: then false and nothing in `segmented`.
+bool SegmentPreparedText(const MarkupTable& table, std::string_view prepared,
+                         const ProgressFunction& progress, const StopFunction& stop,
+                         std::string* segmented);
+
 }  // namespace zev::workbench

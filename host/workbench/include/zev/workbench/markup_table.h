@@ -22,6 +22,8 @@ enum class LineKind { Comment, Protect, Text };
 struct TagRule {
   std::string pattern;  // tag name; a trailing "*" matches every name it begins
   TagKind kind = TagKind::Break;
+  int tagClass = 0;  // what the tag stands for to the analysis ("class" directive)
+  int flags = 0;     // the core services' tag flags ("flags" directive)
 };
 
 struct LineRule {
