@@ -169,15 +169,22 @@ std::optional<std::vector<Analysis>> HunspellDictionary::Analyse(const std::stri
       if (key == "po") analysis.partOfSpeech = PartOfSpeechOf(value);
     if (lastPart != fields.rend()) {
       // A compound: the word up to its last part, then that part's stem.
+      // The parts before it are taken as the dictionary writes them when
+      // Hunspell names them all, else as the word has them.
       std::string base = word;
       std::u32string text = Decode(word);
       std::u32string part = Decode(FromDictionary(lastPart->second));
       auto stem =
           std::find_if(fields.rbegin(), lastPart, [](const auto& f) { return f.first == "st"; });
       if (stem != lastPart && part.size() <= text.size() &&
-          Lowered(text.substr(text.size() - part.size())) == Lowered(part))
-        base = Encode(std::u32string_view(text).substr(0, text.size() - part.size())) +
-               FromDictionary(stem->second);
+          Lowered(text.substr(text.size() - part.size())) == Lowered(part)) {
+        std::u32string prefix = text.substr(0, text.size() - part.size());
+        std::u32string named;
+        for (auto f = fields.begin(); f != std::prev(lastPart.base()); ++f)
+          if (f->first == "pa") named += Decode(FromDictionary(f->second));
+        if (Lowered(named) == Lowered(prefix)) prefix = named;
+        base = Encode(prefix) + FromDictionary(stem->second);
+      }
       analysis.baseForms.push_back(base);
     } else {
       for (const std::string& stem : hunspell_->stem(std::vector<std::string>{morph}))

@@ -51,8 +51,9 @@ class Zevmopoe {
     return module_.Entry<MORPH_INIT>("INIT")(&handle_, dictionary, 850, value);
   }
   void Stop() {
-    if (handle_ != nullptr)
+    if (handle_ != nullptr) {
       EXPECT_EQ(module_.Entry<MORPH_TERMINATE>("TERMINATE")(handle_), MORPH_OK);
+    }
     handle_ = nullptr;
   }
 
@@ -68,7 +69,8 @@ class Zevmopoe {
   // A word-list entry point (SPELLAID, LEMMA, COMPISOL) into a list of type 1.
   std::uint16_t Words(const char* entry, const std::string& word, std::vector<std::string>& terms) {
     std::uint16_t code = Entry<MORPH_WORDLIST>(entry)(handle_, word.c_str(), &size_, &list_, 1);
-    terms = code == MORPH_OK ? Terms(list_, true) : std::vector<std::string>{};
+    bool groups = std::string(entry) == "COMPISOL";
+    terms = code == MORPH_OK ? Terms(list_, groups) : std::vector<std::string>{};
     return code;
   }
   std::uint16_t Tokenize(const std::string& text, std::uint16_t type) {
