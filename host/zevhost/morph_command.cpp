@@ -22,9 +22,10 @@ const char* const kMorphUsage =
     "\n"
     "Loads a morphology module by name (zevmopoe, zevsuomi) as the host's linguistic\n"
     "services do, starts it and prints its answers: for each word whether it is\n"
-    "known, its base forms or its spelling proposals; tokenize splits the words,\n"
-    "taken together as one text, into terms with their flags. Words are read and\n"
-    "printed in UTF-8 and handed to the module in the OEM code page.\n"
+    "known, its base forms or its spelling proposals (separated by commas);\n"
+    "tokenize splits the words, taken together as one text, into terms with their\n"
+    "flags. Words are read and printed in UTF-8 and handed to the module in the\n"
+    "OEM code page.\n"
     "options: --dictionary NAME  the main dictionary (default en_US)\n"
     "         --code-page N      INIT's code page (default: the OEM code page)\n"
     "         --value N          INIT's fourth argument (default 0)\n"
@@ -212,7 +213,7 @@ int RunMorphCommand(int argc, char** argv) {
         std::string joined;
         if (answer == MORPH_OK)
           for (const std::string& term : Terms(session.list_))
-            joined += (joined.empty() ? "" : " ") + text.FromModule(term);
+            joined += (joined.empty() ? "" : ", ") + text.FromModule(term);
         std::printf("%s\t%s\n", word.c_str(),
                     !joined.empty()      ? joined.c_str()
                     : request == "lemma" ? "(no base form)"
