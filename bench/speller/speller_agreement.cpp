@@ -1,8 +1,10 @@
-// speller_agreement [WORDS] [SPELLAID_WORDS]: VERIFY and SPELLAID of zevmopoe
-// against Hunspell called directly with the same dictionary (en_US), on a
-// sample of the dictionary's words plus a misspelling of each (default
+// speller_agreement [WORDS] [SPELLAID_WORDS] [K/N]: VERIFY and SPELLAID of
+// zevmopoe against Hunspell called directly with the same dictionary (en_US),
+// on a sample of the dictionary's words plus a misspelling of each (default
 // 10000 + 10000 for VERIFY, 5000 + 5000 for SPELLAID). Prints the agreement
-// and the first words on which they differ.
+// and the first words on which they differ. SPELLAID takes some 0.1 s of
+// processor time a word; K/N asks it for every N-th word from the K-th on
+// only, so that N programs share the sample.
 #include <hunspell.hxx>
 
 #include <chrono>
@@ -32,6 +34,12 @@ std::string Joined(const std::vector<std::string>& words) {
 int main(int argc, char** argv) {
   std::size_t verifyCount = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
   std::size_t spellCount = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 5000;
+  std::size_t part = 1, parts = 1;
+  if (argc > 3 &&
+      (std::sscanf(argv[3], "%zu/%zu", &part, &parts) != 2 || part < 1 || part > parts)) {
+    std::printf("the part is K/N, 1 <= K <= N\n");
+    return 2;
+  }
   std::optional<zev::bench::SpellerPair> pair = zev::bench::OpenSpellerPair();
   if (!pair) return 1;
   ModuleSession& module = *pair->module;
@@ -63,8 +71,10 @@ int main(int argc, char** argv) {
   std::size_t failed = 0;
   auto start = std::chrono::steady_clock::now();
   std::vector<std::string> proposals;
-  for (std::size_t i = 0; i < sample.size(); ++i) {
+  std::size_t asked = 0;
+  for (std::size_t i = part - 1; i < sample.size(); i += parts) {
     const std::string& word = sample[i];
+    ++asked;
     if (!ModuleSession::To850(word, word850)) continue;
     if (!module.Proposals(word850, proposals)) {
       ++failed;
@@ -77,13 +87,15 @@ int main(int argc, char** argv) {
       std::printf("  SPELLAID %s: zevmopoe %s, Hunspell %s\n", word.c_str(),
                   Joined(proposals).c_str(), Joined(direct).c_str());
     }
-    if ((i + 1) % 1000 == 0)
+    if (asked % 500 == 0)
       std::fprintf(stderr, "SPELLAID %zu of %zu, %.0f s\n", i + 1, sample.size(),
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::printf("%zu words (%zu from en_US.dic, %zu misspelled)\n", sample.size(), sample.size() / 2,
+  std::printf("%zu words (%zu from en_US.dic, %zu misspelled)", sample.size(), sample.size() / 2,
               sample.size() / 2);
-  Report("SPELLAID", agree, sample.size());
+  if (parts > 1) std::printf(", part %zu of %zu", part, parts);
+  std::printf("\n");
+  Report("SPELLAID", agree, asked);
   if (failed != 0) std::printf("SPELLAID failed on %zu words\n", failed);
   return 0;
 }
