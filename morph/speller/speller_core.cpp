@@ -274,6 +274,13 @@ char Analyse(ModuleHandle& h, const char* word) {
   return status;
 }
 
+// The code of a proposals or parts answer: "%" and `alsoNotFound` are 7008.
+std::uint16_t ListCode(char status, char alsoNotFound) {
+  if (status == status::kDone) return MORPH_OK;
+  if (status == status::kNotFound || status == alsoNotFound) return MORPH_WORD_NOT_FOUND;
+  return status == status::kOutputFull ? MORPH_NO_MEMORY : MORPH_ENGINE_ERROR;
+}
+
 std::uint16_t AnalysisCode(char status) {
   switch (status) {
     case status::kDone:
@@ -454,17 +461,7 @@ std::uint16_t SpellAid(ModuleHandle& h, const char* word, std::vector<Term>& ter
   if (!WordRequest(h, Function::kProposals, word)) return MORPH_WORD_NOT_FOUND;
   h.request[pos::kOption195] = 0;
   h.request[pos::kOption208] = 1;
-  switch (Send(h)) {
-    case status::kDone:
-      break;
-    case status::kNotFound:
-    case status::kTooLong:
-      return MORPH_WORD_NOT_FOUND;
-    case status::kOutputFull:
-      return MORPH_NO_MEMORY;
-    default:
-      return MORPH_ENGINE_ERROR;
-  }
+  if (std::uint16_t code = ListCode(Send(h), status::kTooLong); code != MORPH_OK) return code;
   Reader r(h);
   r.Prefixed();
   for (int groups = Count(h); groups > 0 && r.ok(); --groups) {
@@ -480,17 +477,7 @@ std::uint16_t SpellAid(ModuleHandle& h, const char* word, std::vector<Term>& ter
 std::uint16_t CompoundParts(ModuleHandle& h, const char* word, std::vector<Term>& terms) {
   if (!WordRequest(h, Function::kCompoundParts, word)) return MORPH_WORD_NOT_FOUND;
   h.request[pos::kOption198] = 1;
-  switch (Send(h)) {
-    case status::kDone:
-      break;
-    case status::kNotFound:
-    case status::kNotCompound:
-      return MORPH_WORD_NOT_FOUND;
-    case status::kOutputFull:
-      return MORPH_NO_MEMORY;
-    default:
-      return MORPH_ENGINE_ERROR;
-  }
+  if (std::uint16_t code = ListCode(Send(h), status::kNotCompound); code != MORPH_OK) return code;
   Reader r(h);
   for (int groups = r.Word16(); groups > 0 && r.ok(); --groups) {
     r.Skip(2);
