@@ -2,6 +2,8 @@
 // block, every status it answers, and the imports around the token list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine_client.h"
 #include "test_support.h"
 #include "zev/platform/code_page_table.h"
@@ -346,6 +348,17 @@ TEST(EngineProtocol, AWordListInAnotherFormMustBeWrittenAnew) {
   ASSERT_NE(later, 0);
   EXPECT_EQ(e.Word(Function::kAddWord, "word", later), 'I');
   EXPECT_EQ(e.Save(later), 'I') << e.LastError();
+  EXPECT_EQ(ReadFile(dir / "missing/x.lst"), "word\n");
+
+  // A save that cannot take the target's place answers E and leaves nothing
+  // of itself behind.
+  ASSERT_TRUE(zev::platform::MakeDirectories(dir / "missing/taken.lst"));
+  EXPECT_EQ(e.Save(later, (dir / "missing/taken.lst").c_str()), 'E');
+  EXPECT_TRUE(zev::platform::DirectoryExists(dir / "missing/taken.lst"));
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / "missing"))
+    ++files;
+  EXPECT_EQ(files, 2u) << "x.lst and the directory, no file beside them";
   EXPECT_EQ(ReadFile(dir / "missing/x.lst"), "word\n");
 }
 
