@@ -74,6 +74,17 @@ function(zev_add_program name)
   zev_warnings(${name})
 endfunction()
 
+# Adds every subdirectory of the current source directory that has a
+# CMakeLists.txt, so that a new one needs no edit of its parent.
+function(zev_add_subdirectories)
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
 # Data files that go beside the libraries, in SUBDIR/, where the suite finds
 # them (markup tables, message files); the target NAME copies them.
 function(zev_files_beside_libraries name subdir)

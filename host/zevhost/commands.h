@@ -44,6 +44,7 @@ int RunShowCommand(int argc, char** argv);
 int RunTocCommand(int argc, char** argv);
 int RunPropertiesCommand(int argc, char** argv);
 int RunMarkupCommand(int argc, char** argv);
+int RunMorphCommand(int argc, char** argv);
 
 extern const char* const kFolderUsage;
 extern const char* const kCallUsage;
@@ -55,6 +56,7 @@ extern const char* const kShowUsage;
 extern const char* const kTocUsage;
 extern const char* const kPropertiesUsage;
 extern const char* const kMarkupUsage;
+extern const char* const kMorphUsage;
 
 // Prints "zevhost: <message>" on standard error, control characters shown
 // as escapes ("\x1B") so that no text from a file or a command line can

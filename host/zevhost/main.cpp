@@ -29,6 +29,7 @@ const std::vector<Command>& Commands() {
       {"show", "preview the panel of a segment (ZEVSHOW)", kShowUsage, RunShowCommand},
       {"toc", "print a document's table of contents (ZEVTOCGOTO)", kTocUsage, RunTocCommand},
       {"call", "run one entry point of an exit", kCallUsage, RunCallCommand},
+      {"morph", "ask a morphology module about words", kMorphUsage, RunMorphCommand},
   };
   return commands;
 }

@@ -8,6 +8,7 @@
 #include "test_support.h"
 #include "zev/platform/checked_file.h"
 #include "zev/platform/code_page.h"
+#include "zev/platform/code_page_table.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/library.h"
@@ -79,6 +80,39 @@ TEST(CodePage, SettingsFollowTheAnsiPage) {
   EXPECT_EQ(KeyboardCodePage(), 949);
   SetKeyboardCodePage(0);
   SetOemCodePage(0);
+}
+
+TEST(CodePageTable, BytesCharactersAndCase) {
+  const CodePageTable* cp850 = CodePageTable::ForCodePage(850);
+  ASSERT_NE(cp850, nullptr);
+  EXPECT_EQ(cp850, CodePageTable::ForCodePage(850)) << "made once";
+  EXPECT_EQ(cp850->ToUnicode(0x82), U'\u00E9');
+  EXPECT_EQ(cp850->FromUnicode(U'\u00C9'), 0x90);
+  EXPECT_EQ(cp850->FromUnicode(U'\u03B1'), std::nullopt) << "no Greek in 850";
+  EXPECT_EQ(cp850->Upper(0x82), 0x90);
+  EXPECT_EQ(cp850->Lower('A'), 'a');
+  EXPECT_TRUE(cp850->IsLetter(0x82));
+  EXPECT_FALSE(cp850->IsLetter('1'));
+  const CodePageTable* cp737 = CodePageTable::ForCodePage(737);
+  ASSERT_NE(cp737, nullptr);
+  EXPECT_EQ(cp737->ToUnicode(0x80), U'\u0391');
+  EXPECT_EQ(cp737->Lower(0x80), 0x98);
+  CodePageTable copy = CodePageTable::FromUcs2(cp737->Ucs2());
+  EXPECT_EQ(copy.ToUnicode(0x80), U'\u0391');
+  EXPECT_EQ(CodePageTable::ForCodePage(932), nullptr) << "double-byte";
+  EXPECT_EQ(CodePageTable::ForCodePage(1252)->ToUnicode(0x81), U'\uFFFD') << "undefined byte";
+  EXPECT_EQ(CodePageTable::ForCharset("NO-SUCH-SET"), nullptr);
+
+  std::string utf8;
+  AppendUtf8(U'\u00E9', utf8);
+  AppendUtf8(U'\U0001F600', utf8);
+  std::size_t pos = 0;
+  EXPECT_EQ(NextUtf8(utf8, pos), U'\u00E9');
+  EXPECT_EQ(NextUtf8(utf8, pos), U'\U0001F600');
+  EXPECT_EQ(pos, utf8.size());
+  pos = 0;
+  EXPECT_EQ(NextUtf8("\xC3", pos), std::nullopt) << "cut short";
+  EXPECT_EQ(NextUtf8("\xC0\x80", pos), std::nullopt) << "overlong";
 }
 
 TEST(TempFile, NamesAreNewFilesBuiltFromTheStem) {
