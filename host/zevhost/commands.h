@@ -39,6 +39,7 @@ int RunShowCommand(int argc, char** argv);
 int RunTocCommand(int argc, char** argv);
 int RunPropertiesCommand(int argc, char** argv);
 int RunMarkupCommand(int argc, char** argv);
+int RunCheckCommand(int argc, char** argv);
 
 extern const char* const kFolderUsage;
 extern const char* const kCallUsage;
@@ -50,6 +51,7 @@ extern const char* const kShowUsage;
 extern const char* const kTocUsage;
 extern const char* const kPropertiesUsage;
 extern const char* const kMarkupUsage;
+extern const char* const kCheckUsage;
 
 // Prints "zevhost: <message>" on standard error.
 void Complain(const std::string& message);
