@@ -65,6 +65,45 @@ std::vector<DirEntry> ListDirectory(const std::string& directory, std::string_vi
   return entries;
 }
 
+namespace {
+
+void WalkTree(const std::string& directory, std::string_view pattern, std::vector<DirEntry>* out) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> below;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = directory == "/" ? "/" + name : directory + "/" + name;
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0) continue;
+    struct stat target = link;
+    if (S_ISLNK(link.st_mode) && stat(path.c_str(), &target) != 0) continue;
+    bool isDirectory = S_ISDIR(target.st_mode);
+    if (isDirectory && !S_ISLNK(link.st_mode)) below.push_back(path);
+    if (!WildcardMatch(pattern, name)) continue;
+    DirEntry found;
+    found.name = path;
+    found.isDirectory = isDirectory;
+    found.size = isDirectory ? 0 : static_cast<std::uint64_t>(target.st_size);
+    out->push_back(std::move(found));
+  }
+  closedir(dir);
+  for (const std::string& sub : below) WalkTree(sub, pattern, out);
+}
+
+}  // namespace
+
+std::vector<DirEntry> ListTree(const std::string& root, std::string_view pattern) {
+  std::vector<DirEntry> entries;
+  std::string start = root.empty() ? "." : root;
+  while (start.size() > 1 && start.back() == '/') start.pop_back();
+  WalkTree(start, pattern, &entries);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
 std::string FindFileOnPath(const std::string& name) {
   if (name.empty() || name.find_first_of("/\\*?") != std::string::npos) return {};
   const char* path = std::getenv("PATH");

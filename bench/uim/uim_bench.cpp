@@ -3,11 +3,11 @@
 // times as long as a plain copy).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "export_rewrite.h"
+#include "pass_timer.h"
 #include "preparation.h"
 #include "zev/exits/produced_file.h"
 #include "zev/platform/file_ops.h"
@@ -77,14 +77,7 @@ double copySeconds = 0;
 
 template <typename Pass>
 void Measure(benchmark::State& state, std::uint64_t bytes, Pass pass, bool baseline = false) {
-  double seconds = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    pass();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
-  double perRun = seconds / static_cast<double>(state.iterations());
+  double perRun = zev::bench::TimePasses(state, bytes, pass);
   if (baseline) copySeconds = perRun;
   if (copySeconds > 0) state.counters["x_copy"] = perRun / copySeconds;
 }

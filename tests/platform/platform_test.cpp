@@ -153,6 +153,23 @@ TEST(Directory, ListsMatchingEntriesSorted) {
   EXPECT_FALSE(ok);
 }
 
+TEST(Directory, WalksTheTreeSortedWithoutFollowingLinkedDirectories) {
+  ScratchDir dir;
+  MakeDirectories(dir / "sub/deeper");
+  WriteFile(dir / "CPF.MSG", "");
+  WriteFile(dir / "sub/deeper/cpfmsgs.msgsrc", "");
+  WriteFile(dir / "sub/other.txt", "");
+  ASSERT_EQ(symlink(dir.path().c_str(), (dir / "sub/loop").c_str()), 0);
+  std::vector<DirEntry> entries = ListTree(dir.path(), "*.MSG*");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, dir / "CPF.MSG");
+  EXPECT_EQ(entries[1].name, dir / "sub/deeper/cpfmsgs.msgsrc");
+  std::vector<DirEntry> all = ListTree(dir.path());
+  ASSERT_EQ(all.size(), 6u);  // the link is listed once, not walked
+  EXPECT_EQ(all[4].name, dir / "sub/loop");
+  EXPECT_TRUE(all[4].isDirectory);
+}
+
 TEST(Directory, FindsControlFilesAlongPath) {
   ScratchDir dir;
   for (const char* sub : {"a", "b", "c", "cwd"}) MakeDirectories(dir / sub);
@@ -226,6 +243,15 @@ TEST(MessageBox, PresenterDecidesAndDefaultNeverWaits) {
     EXPECT_EQ(recorder.boxes()[0].text, "Go on?");
   }
   EXPECT_EQ(ShowBox(question), BoxAnswer::Cancel) << "the recorder is gone with its scope";
+  // Names in a box's text reach a terminal: control characters other than
+  // line ends and tabs are shown as escapes.
+  Box hostile;
+  hostile.title = "Error\x1b]0;t\x07";
+  hostile.text = "file \x1b[2Jname\x7f\xc2\x9b\n\tnext line \xc3\xa4";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(PresentOnStandardError(hostile), BoxAnswer::Ok);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[Error\\x1B]0;t\\x07]\nfile \\x1B[2Jname\\x7F\\x9B\n\tnext line \xc3\xa4\n");
   BoxAnswer a;
   EXPECT_TRUE(AnswerFromName("YES", &a));
   EXPECT_EQ(a, BoxAnswer::Yes);

@@ -28,6 +28,14 @@ ZEV_PLATFORM_API std::vector<DirEntry> ListDirectory(const std::string& director
                                                      std::string_view pattern = "*",
                                                      bool* ok = nullptr);
 
+// Every entry below `root`, at any depth, whose name matches `pattern`, with
+// `name` holding its full path ("root/sub/file"), sorted by that path.
+// Directories reached through a symbolic link are listed but not entered,
+// so that a link cannot send the walk round in circles. Unreadable
+// directories are passed over.
+ZEV_PLATFORM_API std::vector<DirEntry> ListTree(const std::string& root,
+                                                std::string_view pattern = "*");
+
 // Finds a control file along the search path ($PATH): the first listed
 // directory that holds a regular file of that name, matched exactly or, when
 // a directory has no exact match, without regard to letter case (names were

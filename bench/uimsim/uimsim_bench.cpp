@@ -1,0 +1,154 @@
+// The UIM panel simulator over a generated panel group of 2,000 panels and
+// help modules: panels per second and MB/s, with the time as a multiple of
+// reading the same file line by line in the same run ("x_read"). A second
+// file four times as large shows that memory does not grow with the file
+// ("peak_MB" stays where the small file left it).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pass_timer.h"
+#include "zev/exits/line_reader.h"
+#include "zev/platform/file_ops.h"
+#include "zev/platform/temp_file.h"
+#include "zev/uimsim/file_unit_reader.h"
+#include "zev/uimsim/simulate.h"
+
+namespace {
+
+const char* kDefinitions =
+    ":PNLGRP.\n"
+    ":CLASS NAME=clopt BASETYPE=action.\n:ECLASS.\n"
+    ":CLASS NAME=clno BASETYPE='ZONED 7 0'.\n:ECLASS.\n"
+    ":CLASS NAME=clname BASETYPE='CHAR 30'.\n:ECLASS.\n"
+    ":CLASS NAME=clstat BASETYPE='CHAR 1' WIDTH=9.\n:TL.\n:TI VALUE=O.Open\n:ETL.\n:ECLASS.\n"
+    ":VAR NAME=opt CLASS=clopt.\n:VAR NAME=ordno CLASS=clno.\n:VAR NAME=custnm CLASS=clname.\n"
+    ":VAR NAME=status CLASS=clstat.\n"
+    ":TT NAME=tt CONDS='mgr'.\n:TTROW VALUES=1.\n:TTROW VALUES=0.\n:ETT.\n"
+    ":KEYL NAME=keys.\n:KEYI KEY=F3.F3=Exit\n:KEYI KEY=F5.F5=Refresh\n"
+    ":KEYI KEY=F6 COND=mgr.F6=Create order\n:KEYI KEY=F12.F12=Cancel\n:EKEYL.\n";
+
+// One display panel with a data, a list and a command line, and one help
+// module with headings, lists and an example.
+std::string PanelAndHelp(int n) {
+  std::string id = std::to_string(n);
+  return ".* Panel " + id + "\n:PANEL NAME=pnl" + id +
+         " KEYL=keys TT=tt TOPSEP=SYSNAM.Work with Orders " + id +
+         "\n"
+         ":DATA DEPTH=3 COMPACT.\n:DATACOL WIDTH=20.\n:DATACOL WIDTH='*'.\n"
+         ":DATAI VAR=custnm USAGE=OUT.Customer\n:DATAI VAR=ordno USAGE=IN.Order number\n:EDATA.\n"
+         ":LIST DEPTH='*' SELECT=SINGLE.\n:TOPINST.Type options, press Enter.\n"
+         ":LISTACT OPTION=2.2=Change\n:LISTACT OPTION=4 COND=mgr.4=Delete\n"
+         ":LISTCOL VAR=opt USAGE=INOUT MAXWIDTH=3.Opt\n:LISTCOL VAR=ordno.'Order' 'Number'\n"
+         ":LISTCOL VAR=custnm MAXWIDTH='*'.Customer\n:LISTCOL VAR=status.Status\n"
+         ":LISTVIEW COLS='opt ordno custnm status'.\n:ELIST.\n"
+         ":CMDLINE SIZE=SHORT.Command\n:EPANEL.\n\n"
+         ":HELP NAME='pnl" +
+         id +
+         "/'.Work with Orders - Help\n"
+         ":P.This display shows the open orders of a customer in the order\n"
+         "in which they were entered; each can be :HP2.changed:EHP2. or deleted.\n"
+         ":H3.Options\n:OL.\n:LI.Type an option.\n:LI.Press Enter.\n:EOL.\n"
+         ":DL COMPACT.\n:DT.2\n:DD.Change the order.\n:DT.4\n:DD.Delete the order.\n:EDL.\n"
+         ":XMP.\n  CALL ORDLST PARM('" +
+         id + "')\n:EXMP.\n:NOTE.Only managers may delete.\n:ENOTE.\n:EHELP.\n";
+}
+
+struct Files {
+  std::string dir, small, large;
+  std::uint64_t smallSize = 0, largeSize = 0;
+  int smallPanels = 0, largePanels = 0;
+  Files() {
+    dir = zev::platform::TempDirectory() + "/uimsimbench-XXXXXX";
+    if (mkdtemp(dir.data()) == nullptr) std::abort();
+    small = dir + "/panels.uim";
+    large = dir + "/panels4.uim";
+    smallSize = Write(small, 1000);
+    largeSize = Write(large, 4000);
+    smallPanels = 2000;
+    largePanels = 8000;
+  }
+  ~Files() { zev::platform::RemoveTree(dir); }
+  static std::uint64_t Write(const std::string& path, int pairs) {
+    std::string text = kDefinitions;
+    for (int n = 0; n < pairs; ++n) text += PanelAndHelp(n);
+    text += ":EPNLGRP.\n";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return text.size();
+  }
+};
+
+Files& Data() {
+  static Files files;
+  return files;
+}
+
+double readSeconds = 0;
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void ReadLines(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  zev::exits::LineReader lines(in);
+  std::string line;
+  std::size_t total = 0;
+  while (lines.Next(&line)) total += line.size();
+  benchmark::DoNotOptimize(total);
+  std::fclose(in);
+}
+
+void Simulate(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  std::FILE* out = std::fopen("/dev/null", "wb");
+  zev::uimsim::FileUnitReader reader(in, {});
+  zev::uimsim::SimulationOptions options;
+  zev::uimsim::SimulationResult result = zev::uimsim::SimulateFile(reader, out, options);
+  benchmark::DoNotOptimize(result);
+  std::fclose(out);
+  std::fclose(in);
+}
+
+// `x_read` compares with reading the small file, scaled to this file's size.
+template <typename Pass>
+void Measure(benchmark::State& state, std::uint64_t bytes, int panels, Pass pass,
+             bool baseline = false) {
+  double perRun = zev::bench::TimePasses(state, bytes, pass);
+  if (baseline) readSeconds = perRun;
+  if (!baseline) state.counters["panels_per_s"] = panels / perRun;
+  const double scale = static_cast<double>(bytes) / static_cast<double>(Data().smallSize);
+  if (readSeconds > 0) state.counters["x_read"] = perRun / (readSeconds * scale);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_ReadLinesBaseline(benchmark::State& state) {
+  Files& f = Data();
+  Measure(
+      state, f.smallSize, f.smallPanels, [&] { ReadLines(f.small); }, true);
+}
+
+void BM_Simulate(benchmark::State& state) {
+  Files& f = Data();
+  Measure(state, f.smallSize, f.smallPanels, [&] { Simulate(f.small); });
+}
+
+void BM_SimulateFourTimesLarger(benchmark::State& state) {
+  Files& f = Data();
+  Measure(state, f.largeSize, f.largePanels, [&] { Simulate(f.large); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadLinesBaseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Simulate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SimulateFourTimesLarger)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+BENCHMARK_MAIN();
