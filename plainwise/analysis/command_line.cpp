@@ -98,13 +98,15 @@ void ForgetFileList(PlwContext* context) {
   context->fileCount = 0;
 }
 
-// The names of a file list value "(a,b c)" (without its parentheses), cut in
-// place inside the command-line buffer. Where the shell split the list into
-// arguments, the names part as at a blank.
-bool SplitFileList(PlwContext* context, char* list, std::size_t length,
+// The names of a file list value "(a,b c)" (without its parentheses),
+// written one after the other, each with its terminator, from `names`
+// on. Where the shell split the list into arguments, the names part as at a
+// blank, so a name may need a byte more than the list had for it: the names
+// do not go over the list in place.
+bool SplitFileList(PlwContext* context, const char* list, std::size_t length, char* namesArea,
                    const std::vector<bool>& argumentStart, std::size_t listStart) {
   std::vector<char*> names;
-  char* out = list;
+  char* out = namesArea;
   char* start = nullptr;
   bool quoted = false;
   auto finish = [&] {
@@ -128,8 +130,6 @@ bool SplitFileList(PlwContext* context, char* list, std::size_t length,
     *out++ = c;
   }
   finish();
-  // What follows the last name up to the list's end is no name.
-  if (out < list + length) std::memset(out, 0, static_cast<std::size_t>(list + length - out));
 
   ForgetFileList(context);
   std::size_t count = names.size();
@@ -173,8 +173,8 @@ bool Apply(PlwContext* context, const Match& match, const Joined& joined, char* 
         return false;
       }
       std::size_t listStart = pos + match.formLength + 1;
-      if (!SplitFileList(context, buffer + listStart, value.size() - 2, joined.argumentStart,
-                         listStart))
+      if (!SplitFileList(context, buffer + listStart, value.size() - 2, buffer + kBufferSize,
+                         joined.argumentStart, listStart))
         return false;
       *flags |= PLW_SWITCH_FILES;
       return true;
@@ -239,7 +239,9 @@ int32_t Parse(uint16_t argumentCount, char** argumentVector, PlwContext* context
 
   ForgetFileList(context);
   Release(context->commandLine);
-  char* buffer = AllocateZeroed<char>(kBufferSize);
+  // The joined line, then the names of the file list: at most a terminator
+  // more per byte of the list.
+  char* buffer = AllocateZeroed<char>(2 * kBufferSize);
   if (buffer == nullptr) return 0;
   std::memcpy(buffer, joined.text.data(), joined.text.size());
   // The file list's names point into the buffer, so it stays with the context.

@@ -157,7 +157,9 @@ int32_t RunDialog(PlwContext* context) {
     ShowError(context, kMessageNoProgressDialog);
     return 0;
   }
-  return 1;
+  // A failed or cancelled work order is no success: its own message said why,
+  // and the caller must not go on to read a results file that was not made.
+  return shown == 1 ? 1 : 0;
 }
 
 }  // namespace

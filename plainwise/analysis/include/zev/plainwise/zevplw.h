@@ -241,7 +241,8 @@ ZEVPLW int32_t PLWAnalyseFile(PlwContext* context);
 ZEVPLW int32_t PLWAnalyse(PlwContext* context);
 ZEVPLW int32_t PLWTermCollect(PlwContext* context);
 /* Runs the work order in the context's analysis mode inside the progress
- * dialog. Fails only when the dialog cannot be shown. */
+ * dialog. Fails when the dialog cannot be shown, and when the work order
+ * failed or was cancelled (its own message said why). */
 ZEVPLW int32_t PLWFile(PlwContext* context);
 
 /* The progress dialog's resource and timer id, and its two text fields. */
