@@ -74,11 +74,11 @@ bool RunEngine(PlwContext* context, bool terms) {
   std::string cause;
   {
     UnlockedEntry unlocked(context, FindListEntry(context, context->resultsPath));
-    flags = terms ? engine.terms(&context->continueWord, context->engineInputFile,
-                                 context->resultsPath, context->dictionary, context->termFile)
-                  : engine.file(&context->continueWord, context->engineInputFile,
-                                context->resultsPath, context->profile, context->dictionary,
-                                context->termFile);
+    flags =
+        terms ? engine.terms(&context->continueWord, context->engineInputFile, context->resultsPath,
+                             context->dictionary, context->termFile)
+              : engine.file(&context->continueWord, context->engineInputFile, context->resultsPath,
+                            context->profile, context->dictionary, context->termFile);
     // The cause belongs to this thread's call.
     if (flags != 0 && engine.lastError != nullptr) cause = engine.lastError();
   }

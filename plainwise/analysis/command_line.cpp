@@ -21,7 +21,18 @@ namespace {
 
 constexpr std::size_t kBufferSize = 32768;
 
-enum class Action { Memory, Files, Markup, Out, Language, Dictionary, Terms, Profile, Quiet, NoDelete };
+enum class Action {
+  Memory,
+  Files,
+  Markup,
+  Out,
+  Language,
+  Dictionary,
+  Terms,
+  Profile,
+  Quiet,
+  NoDelete
+};
 
 struct SwitchRow {
   const char* longForm;
@@ -31,16 +42,11 @@ struct SwitchRow {
 };
 
 constexpr SwitchRow kSwitches[] = {
-    {"/MEM=", "/ME=", Action::Memory, true},
-    {"/FILES=", "/FI=", Action::Files, true},
-    {"/MARKUP=", "/MA=", Action::Markup, false},
-    {"/OUT=", "/OUT=", Action::Out, false},
-    {"/SRCLNG=", "/SR=", Action::Language, false},
-    {"/DICT=", "/DI=", Action::Dictionary, true},
-    {"/TRM=", "/TR=", Action::Terms, true},
-    {"/PROFILE=", "/PR=", Action::Profile, true},
-    {"/QUIET", "/QU", Action::Quiet, false},
-    {"/NODEL", "/NO", Action::NoDelete, false},
+    {"/MEM=", "/ME=", Action::Memory, true},       {"/FILES=", "/FI=", Action::Files, true},
+    {"/MARKUP=", "/MA=", Action::Markup, false},   {"/OUT=", "/OUT=", Action::Out, false},
+    {"/SRCLNG=", "/SR=", Action::Language, false}, {"/DICT=", "/DI=", Action::Dictionary, true},
+    {"/TRM=", "/TR=", Action::Terms, true},        {"/PROFILE=", "/PR=", Action::Profile, true},
+    {"/QUIET", "/QU", Action::Quiet, false},       {"/NODEL", "/NO", Action::NoDelete, false},
 };
 
 struct Match {
@@ -262,8 +268,8 @@ int32_t Parse(uint16_t argumentCount, char** argumentVector, PlwContext* context
 
 using namespace zev::plainwise;
 
-extern "C" int32_t CheckCmdLine(uint16_t argumentCount, char** argumentVector,
-                                PlwContext* context, uint8_t* flags) {
+extern "C" int32_t CheckCmdLine(uint16_t argumentCount, char** argumentVector, PlwContext* context,
+                                uint8_t* flags) {
   uint8_t ignored = 0;
   if (flags == nullptr) flags = &ignored;
   *flags = 0;

@@ -1,11 +1,11 @@
 // The working document's state for the style editor (changes, selection,
 // display style), and the release of documents and contexts.
 #include "context_files.h"
+#include "engine_calls.h"
 #include "messages.h"
 #include "results_store.h"
 #include "string_pool.h"
 #include "zev/exits/entry_guard.h"
-#include "engine_calls.h"
 
 using zev::exits::GuardEntry;
 using namespace zev::plainwise;

@@ -30,9 +30,9 @@ uint16_t MessageOfEngineFlags(uint16_t flags) {
     uint16_t flag;
     uint16_t message;
   } kMessages[] = {
-      {PLW_ERR_INPUT, 942},   {PLW_ERR_RESULTS, 943},   {PLW_ERR_PROFILE, 944},
-      {PLW_ERR_DICT, 945},    {PLW_ERR_TERMS, 946},     {PLW_ERR_INTERNAL, kMessageEngineMemory},
-      {PLW_ERR_DATA, 947},    {PLW_ERR_CANCELLED, 948}, {PLW_ERR_ARGUMENT, 949},
+      {PLW_ERR_INPUT, 942}, {PLW_ERR_RESULTS, 943},   {PLW_ERR_PROFILE, 944},
+      {PLW_ERR_DICT, 945},  {PLW_ERR_TERMS, 946},     {PLW_ERR_INTERNAL, kMessageEngineMemory},
+      {PLW_ERR_DATA, 947},  {PLW_ERR_CANCELLED, 948}, {PLW_ERR_ARGUMENT, 949},
   };
   for (const auto& entry : kMessages)
     if ((flags & entry.flag) != 0) return entry.message;

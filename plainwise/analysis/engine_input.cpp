@@ -26,8 +26,9 @@ class OutputFile {
   bool ok() const { return ok_; }
   bool Write(const std::string& bytes) {
     uint32_t done = 0;
-    ok_ = ok_ && (bytes.empty() || UtlWrite(handle_, bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                            &done, ZEV_REPORT) == ZEV_NO_ERROR);
+    ok_ = ok_ &&
+          (bytes.empty() || UtlWrite(handle_, bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                     &done, ZEV_REPORT) == ZEV_NO_ERROR);
     return ok_;
   }
   bool Close() {

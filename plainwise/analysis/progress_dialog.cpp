@@ -57,8 +57,7 @@ struct ProgressDialog {
     if (presenter.setText != nullptr) presenter.setText(presenter.context, &face, control, text);
   }
   void SetTimer(uint32_t milliseconds) {
-    if (presenter.setTimer != nullptr)
-      presenter.setTimer(presenter.context, &face, milliseconds);
+    if (presenter.setTimer != nullptr) presenter.setTimer(presenter.context, &face, milliseconds);
   }
 };
 
@@ -132,7 +131,8 @@ intptr_t Event(ProgressDialog* dialog, uint32_t message, intptr_t value) {
       Close(dialog);
       dialog->SetTimer(0);
       if (dialog->presenter.end != nullptr)
-        dialog->presenter.end(dialog->presenter.context, &dialog->face, static_cast<int32_t>(value));
+        dialog->presenter.end(dialog->presenter.context, &dialog->face,
+                              static_cast<int32_t>(value));
       return 0;
     default:
       return 0;
@@ -145,10 +145,10 @@ int32_t RunDialog(PlwContext* context) {
   dialog.face.library = &dialog;
   dialog.presenter = CurrentPresenter();
   std::atomic_ref<int32_t>(context->segmenterWord).store(0);
-  int32_t shown = dialog.presenter.run != nullptr
-                      ? dialog.presenter.run(dialog.presenter.context, &dialog.face,
-                                             context->ownerWindow)
-                      : -1;
+  int32_t shown =
+      dialog.presenter.run != nullptr
+          ? dialog.presenter.run(dialog.presenter.context, &dialog.face, context->ownerWindow)
+          : -1;
   Close(&dialog);
   // A cancelled worker ends within the engine's time for one sentence; the
   // context is not handed back while it still works on it.

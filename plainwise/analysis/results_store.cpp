@@ -27,8 +27,8 @@ struct OpenFile {
   }
   bool Open(const char* path, uint16_t report) {
     uint16_t action = 0;
-    return UtlOpen(path, &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_OPEN_EXISTING, ZEV_MODE_READ,
-                   0, report) == ZEV_NO_ERROR;
+    return UtlOpen(path, &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_OPEN_EXISTING,
+                   ZEV_MODE_READ, 0, report) == ZEV_NO_ERROR;
   }
   bool Empty() const {
     ZEVFILESTATUS status{};
@@ -44,8 +44,8 @@ struct OpenFile {
 
 bool PrepareResults(PlwContext* context) {
   if (context->results == nullptr)
-    context->results =
-        AllocateZeroed<PLWRESULTS>((static_cast<std::size_t>(context->fileCount) + 1) * sizeof(PLWRESULTS));
+    context->results = AllocateZeroed<PLWRESULTS>(
+        (static_cast<std::size_t>(context->fileCount) + 1) * sizeof(PLWRESULTS));
   return context->results != nullptr && PreparePool(context);
 }
 
@@ -118,8 +118,9 @@ bool ReplaceContent(const PlwContext* context, const std::string& target,
               ZEV_CREATE_OR_REPLACE, ZEV_MODE_WRITE, 0, ZEV_REPORT) != ZEV_NO_ERROR)
     return false;
   uint32_t done = 0;
-  bool ok = content.empty() || UtlWrite(handle, content.data(), static_cast<uint32_t>(content.size()),
-                                        &done, ZEV_REPORT) == ZEV_NO_ERROR;
+  bool ok =
+      content.empty() || UtlWrite(handle, content.data(), static_cast<uint32_t>(content.size()),
+                                  &done, ZEV_REPORT) == ZEV_NO_ERROR;
   ok = UtlClose(handle, ZEV_REPORT) == ZEV_NO_ERROR && ok;
   return ok && UtlCopy(staged->path().c_str(), target.c_str(), 1, 0, ZEV_REPORT) == ZEV_NO_ERROR;
 }
@@ -162,7 +163,8 @@ using namespace zev::plainwise;
 
 extern "C" int32_t PLWLoadPLWResults(PlwContext* context, uint16_t index) {
   if (context == nullptr) return 0;
-  return zev::exits::GuardEntry<int32_t>(0, [&] { return LoadResults(context, index, true) ? 1 : 0; });
+  return zev::exits::GuardEntry<int32_t>(0,
+                                         [&] { return LoadResults(context, index, true) ? 1 : 0; });
 }
 
 extern "C" int32_t PLWSavePLWResults(PlwContext* context, uint16_t index) {

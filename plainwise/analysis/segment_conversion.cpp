@@ -102,7 +102,8 @@ bool ConvertSegment(PlwContext* context, const char* text, uint16_t status,
   if (!PrepareTagTable(context)) return false;
   int16_t language = -1;
   if (MorphGetLanguageID(context->sourceLanguage, &language) != ZEV_NO_ERROR) {
-    ShowError(context, kMessageUnknownLanguage, {std::string("/SRCLNG=") + context->sourceLanguage});
+    ShowError(context, kMessageUnknownLanguage,
+              {std::string("/SRCLNG=") + context->sourceLanguage});
     return false;
   }
   const ZEVTAGTABLE& table = *context->tagTable;
@@ -112,7 +113,8 @@ bool ConvertSegment(PlwContext* context, const char* text, uint16_t status,
   // round stopped, so that no text is lost.
   for (const char* next = text; next != nullptr && *next != '\0';) {
     const char* rest = nullptr;
-    if (TATagTokenize(next, context->tagTable, tokens, kTokens, &rest) != ZEV_NO_ERROR) return false;
+    if (TATagTokenize(next, context->tagTable, tokens, kTokens, &rest) != ZEV_NO_ERROR)
+      return false;
     for (std::size_t i = 0; tokens[i].id != ZEV_TOKEN_END;) {
       const ZEVTOKEN& token = tokens[i++];
       if (token.id == ZEV_TOKEN_TEXT) {

@@ -20,10 +20,10 @@ constexpr struct {
   uint16_t id;
   const char* name;
 } kDirectoryNames[] = {
-    {7, "PROPERTY"}, {8, "CTRL"},    {9, "PGM"},     {10, "MEM"},     {11, "DICT"},
-    {12, "TABLE"},   {13, "LIST"},   {14, "SOURCE"}, {15, "SSOURCE"}, {16, "STARGET"},
-    {17, "TARGET"},  {18, "DLL"},    {19, "MSG"},    {20, "EXPORT"},  {22, "IMPORT"},
-    {23, "ZEV"},     {26, "SNOMATCH"}, {33, "MT"},   {34, "RTF"},
+    {7, "PROPERTY"}, {8, "CTRL"},      {9, "PGM"},     {10, "MEM"},     {11, "DICT"},
+    {12, "TABLE"},   {13, "LIST"},     {14, "SOURCE"}, {15, "SSOURCE"}, {16, "STARGET"},
+    {17, "TARGET"},  {18, "DLL"},      {19, "MSG"},    {20, "EXPORT"},  {22, "IMPORT"},
+    {23, "ZEV"},     {26, "SNOMATCH"}, {33, "MT"},     {34, "RTF"},
 };
 
 std::string Upper(std::string text) {
@@ -45,7 +45,8 @@ int32_t Setup(ZEVHMODULE instance, char* messageFile) {
   UtlSetString(32, lanDrive.substr(0, 1).c_str());
   for (const auto& entry : kDirectoryNames) UtlSetString(entry.id, entry.name);
 
-  std::string language = platform::GetProfileString(profile, kSection, "UserLang", kDefaultLanguage);
+  std::string language =
+      platform::GetProfileString(profile, kSection, "UserLang", kDefaultLanguage);
   if (language.empty()) language = kDefaultLanguage;
   language.resize(std::min<std::size_t>(language.size(), 59));
   char messages[ZEV_MAX_PATH] = "", resources[ZEV_MAX_PATH] = "", help[ZEV_MAX_PATH] = "";
@@ -123,8 +124,8 @@ int32_t Handlers() {
 }  // namespace zev::plainwise
 
 extern "C" int32_t SetupUtils(ZEVHMODULE instance, char* messageFile) {
-  return zev::exits::GuardEntry<int32_t>(0,
-                                         [&] { return zev::plainwise::Setup(instance, messageFile); });
+  return zev::exits::GuardEntry<int32_t>(
+      0, [&] { return zev::plainwise::Setup(instance, messageFile); });
 }
 
 extern "C" int32_t PLWHandlers(ZEVHMODULE) {

@@ -23,7 +23,8 @@ ZEVHPROP CreateAfresh(const std::string& object, uint16_t propClass) {
 }
 
 int32_t CreateFolderStruct(PlwContext* context, const char* folderName) {
-  for (uint16_t kind : {ZEV_PATH_SOURCE, ZEV_PATH_SEGSOURCE, ZEV_PATH_SEGTARGET, ZEV_PATH_PROPERTY}) {
+  for (uint16_t kind :
+       {ZEV_PATH_SOURCE, ZEV_PATH_SEGSOURCE, ZEV_PATH_SEGTARGET, ZEV_PATH_PROPERTY}) {
     char path[ZEV_MAX_PATH];
     if (UtlMakeZEVPath(path, 0, kind, folderName) == nullptr) {
       ShowError(context, kMessageNoProperties, {folderName});

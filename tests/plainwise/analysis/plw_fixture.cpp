@@ -13,7 +13,7 @@ FakeEngine::File gFile;
 std::atomic<int> gCalls{0};
 
 uint16_t EngineFile(int32_t* continueWord, const char* input, const char* results, const char*,
-              const char*, const char*) {
+                    const char*, const char*) {
   ++gCalls;
   FakeEngine::File file;
   {
@@ -24,7 +24,7 @@ uint16_t EngineFile(int32_t* continueWord, const char* input, const char* result
 }
 
 uint16_t EngineTerms(int32_t* continueWord, const char* input, const char* results, const char*,
-               const char*) {
+                     const char*) {
   return EngineFile(continueWord, input, results, nullptr, nullptr, nullptr);
 }
 
@@ -48,7 +48,8 @@ FakeEngine::FakeEngine(File file) {
     gFile = std::move(file);
   }
   gCalls = 0;
-  previous_ = plainwise::SetEngine({EngineFile, EngineTerms, EngineAnalyze, EngineFreeBuf, EngineLastError});
+  previous_ = plainwise::SetEngine(
+      {EngineFile, EngineTerms, EngineAnalyze, EngineFreeBuf, EngineLastError});
 }
 
 FakeEngine::~FakeEngine() {
