@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "zev/platform/c_buffer.h"
+#include "zev/platform/file_ops.h"
 
 namespace zev::test {
 namespace {
@@ -92,6 +93,20 @@ void PlwTest::UseTriple(const std::string& document, const std::string& segmente
   platform::CopyToBuffer(document, context_->documentPath, sizeof context_->documentPath);
   platform::CopyToBuffer(segmented, context_->workbenchSegFile, sizeof context_->workbenchSegFile);
   platform::CopyToBuffer(results, context_->resultsPath, sizeof context_->resultsPath);
+}
+
+void PlwTest::OpenDocument(const std::string& name, const std::string& text) {
+  platform::MakeDirectories(Path("seg"));
+  WriteFile(Path(name), text);
+  std::string document = Path(name), segmented = Path("seg/" + name), results = Path(name + ".res");
+  ASSERT_NE(Parse({"zevplwed", "/FILES=(" + document + "," + segmented + "," + results + ")",
+                   "/MARKUP=PLWTEST", "/SRCLNG=English(U.S.)"}),
+            0);
+  ASSERT_NE(PLWLockFileList(context_), 0);
+  ASSERT_NE(PLWHandlers(nullptr), 0);
+  ASSERT_NE(PLWCreateFolderStruct(context_, PLW_WORKING_FOLDER), 0);
+  UseTriple(document, segmented, results);
+  ASSERT_NE(PLWPrepFile(context_), 0);
 }
 
 std::vector<std::string> PlwTest::Titles() const {

@@ -44,6 +44,12 @@ class PlwTest : public ::testing::Test {
                  const std::string& results);
   // Titles of the boxes shown so far ("Error 43").
   std::vector<std::string> Titles() const;
+  // The road of the style editor up to the working folder for one document
+  // in the scratch directory, written with `text` (markup PLWTEST): command
+  // line, locks, handlers, working folder, current triple, preparation.
+  // Its segmented file is "seg/NAME" and its results file "NAME.res".
+  void OpenDocument(const std::string& name, const std::string& text);
+  std::string WorkingFolder() const { return Path("ZEV/$$PLW$$.F00"); }
 
   ScratchDir scratch_;
   ScopedEnv root_;
