@@ -139,6 +139,32 @@ TEST_F(Frame, AnOlderSegmentedFileIsMadeAgainAndTheDocumentAnalysed) {
   EXPECT_TRUE(Titles().empty());
 }
 
+TEST_F(Frame, SetupFillsTheProcessWideValuesFromTheProfile) {
+  WriteFile(Path("zev.ini"), "[ZevStart]\nDrive=c\nLanDrive=xy\nUserLang=English(U.S.)\n");
+  int anchor = 0;
+  char messageFile[ZEV_MAX_PATH] = "";
+  EXPECT_NE(SetupUtils(reinterpret_cast<ZEVHMODULE>(&anchor), messageFile), 0);
+  auto text = [](uint16_t id) {
+    char buffer[ZEV_MAX_PATH] = "";
+    UtlQueryString(id, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  EXPECT_EQ(UtlQueryULong(1), reinterpret_cast<ZEVULONG>(&anchor));
+  EXPECT_EQ(UtlQueryULong(2), 0u);
+  EXPECT_EQ(text(6), "C");
+  EXPECT_EQ(text(32), "X");
+  EXPECT_EQ(text(7), "PROPERTY");
+  EXPECT_EQ(text(15), "SSOURCE");
+  EXPECT_EQ(text(34), "RTF");
+  EXPECT_FALSE(std::string(messageFile).empty());
+  EXPECT_EQ(text(1), messageFile);
+  // The handlers exist afterwards, and asking again is no failure.
+  EXPECT_NE(PLWHandlers(nullptr), 0);
+  EXPECT_NE(ZevQueryObjectManager(), nullptr);
+  EXPECT_NE(PLWHandlers(nullptr), 0);
+  EXPECT_TRUE(Titles().empty());
+}
+
 TEST_F(Frame, QueryChangesAsksOnlyWhenSomethingChanged) {
   EXPECT_EQ(PLWQueryChanges(context_), ZEV_ANSWER_YES);
   EXPECT_TRUE(Titles().empty());
