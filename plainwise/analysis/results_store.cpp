@@ -143,8 +143,19 @@ bool LoadResults(PlwContext* context, uint16_t index, bool mayAnalyse) {
   bool opened = file.Open(record->resultsPath, ZEV_NOMSG) && !file.Empty();
   if (!opened) {
     file.Close();
-    if (mayAnalyse && !Analyse(context)) return false;
+    // The progress dialog analyses the current triple only: another
+    // triple's results would stay missing, and reading them as empty would
+    // show a document without findings that was never checked.
+    if (!mayAnalyse || index != context->currentTriple) {
+      ShowError(context, kMessageFileMissing, {record->resultsPath});
+      return false;
+    }
+    if (!Analyse(context)) return false;
     if (!file.Open(record->resultsPath, ZEV_REPORT)) return false;
+    if (file.Empty()) {
+      ShowError(context, kMessageFileMissing, {record->resultsPath});
+      return false;
+    }
     // The analysis loaded the current triple's results already.
     record->count = 0;
   }

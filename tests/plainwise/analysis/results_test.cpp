@@ -120,6 +120,23 @@ TEST_F(Results, ManyFindingsGrowTheArrayAndThePool) {
   EXPECT_EQ(Record().summaryLine, nullptr);
 }
 
+TEST_F(Results, AnotherTriplesMissingResultsAreNotMadeFromTheCurrentDocument) {
+  WriteFile(Path("a.txt"), "Text.\n");
+  WriteFile(Path("b.txt"), "Text.\n");
+  WriteFile(Path("a.res"), "SUMMARY 1 1 0 1.0 100\r\n");
+  ASSERT_NE(Parse({"zevplwed", "/FILES=(" + Path("a.txt") + "," + Path("a.seg") + "," +
+                                   Path("a.res") + "," + Path("b.txt") + "," + Path("b.seg") + "," +
+                                   Path("b.res") + ")"}),
+            0);
+  ASSERT_NE(PLWLockFileList(context_), 0);
+  UseTriple(Path("a.txt"), Path("a.seg"), Path("a.res"));
+  FakeEngine engine([](int32_t*, const std::string&, const std::string&) { return uint16_t{0}; });
+  EXPECT_EQ(PLWLoadPLWResults(context_, 3), 0);
+  EXPECT_EQ(engine.calls(), 0);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Error 43"});
+  EXPECT_NE(PLWLoadPLWResults(context_, 0), 0);
+}
+
 TEST(RuleHelp, TitlesAndHelpPages) {
   ScopedEnv help("ZADIZOV", "/opt/zev");
   char path[ZEV_MAX_PATH] = "junk";

@@ -51,6 +51,30 @@ TEST_F(Runs, AnEngineErrorIsOneMessageWithTheEnginesCause) {
   EXPECT_NE(text.find("\nthe fake engine's cause"), std::string::npos) << text;
 }
 
+TEST_F(Runs, AnEmptyResultsFileIsMadeByTheEngineWhenLoaded) {
+  Prepare(":p.Connect the cable.\n");
+  WriteFile(Path("guide.txt.res"), "");
+  uint16_t mode = 0;
+  FakeEngine engine([&](int32_t*, const std::string&, const std::string& results) {
+    mode = context_->analysisMode;
+    WriteFile(results, " 1 3 0 AN 0 0 5 1 x\r\nSUMMARY 3 1 1 3.0 0\r\n");
+    return uint16_t{0};
+  });
+  ASSERT_NE(PLWLoadPLWResults(context_, 0), 0);
+  EXPECT_EQ(engine.calls(), 1);
+  // The segmented file is there: the engine alone runs.
+  EXPECT_EQ(mode, PLW_MODE_ENGINE);
+  // Each finding is there once, though the worker loaded them before.
+  EXPECT_EQ(context_->results[0].count, 1u);
+
+  // An engine that fails leaves no results to load.
+  WriteFile(Path("guide.txt.res"), "");
+  FakeEngine failing(
+      [](int32_t*, const std::string&, const std::string&) { return uint16_t{0x002}; });
+  EXPECT_EQ(PLWLoadPLWResults(context_, 0), 0);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Error 943"});
+}
+
 TEST_F(Runs, KeptInputStandsBesideTheResultsFile) {
   Prepare(":p.Connect the cable.\n");
   context_->keepInput = 1;
