@@ -138,8 +138,8 @@ void PrintFinding(PlwContext* context, const PLWFINDING& finding, const Printer&
   if (!message.description.empty())
     std::printf("    %s\n", printer.Utf8(message.description).c_str());
   for (const plainwise::Proposal& p : message.proposals)
-    std::printf("    %s \"%s\"\n", p.insertion ? "insert:" : "replace with:",
-                printer.Utf8(p.text).c_str());
+    std::printf("    %s \"%s\"\n",
+                p.insertion ? "insert:" : "replace with:", printer.Utf8(p.text).c_str());
 }
 
 // "SUMMARY words sentences findings words-per-sentence clarity"
@@ -180,8 +180,8 @@ int RunCheckCommand(int argc, char** argv) {
   if (!ScriptedAnswers(args, &answers)) return kExitUsage;
   OpenDocument doc;
   if (!ResolveDocument(args.positional()[0], args.positional()[1], &doc)) return kExitUsage;
-  std::string language = doc.properties.sourceLanguage.empty() ? "English(U.S.)"
-                                                               : doc.properties.sourceLanguage;
+  std::string language =
+      doc.properties.sourceLanguage.empty() ? "English(U.S.)" : doc.properties.sourceLanguage;
   if (language.rfind("English", 0) != 0) {
     Complain("the check is for English documents; the source language of " + doc.name + " is " +
              language);

@@ -14,8 +14,8 @@ struct EngineCalls {
                    const char* profile, const char* dictionary, const char* termFile);
   uint16_t (*terms)(int32_t* continueWord, const char* input, const char* results,
                     const char* dictionary, const char* termFile);
-  uint16_t (*analyze)(const char* text, char** result, const char* profile,
-                      const char* dictionary, const char* termFile);
+  uint16_t (*analyze)(const char* text, char** result, const char* profile, const char* dictionary,
+                      const char* termFile);
   uint16_t (*freeBuf)(char* result);
   const char* (*lastError)();
 };

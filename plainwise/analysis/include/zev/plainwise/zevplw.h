@@ -67,8 +67,8 @@ typedef struct PLWFINDING {
 /* The results of one document: the context keeps one per file-list entry,
  * addressed by the list index of the triple's first member. */
 typedef struct PLWRESULTS {
-  uint32_t capacity;   /* finding slots allocated */
-  uint32_t count;      /* findings loaded */
+  uint32_t capacity; /* finding slots allocated */
+  uint32_t count;    /* findings loaded */
   PLWFINDING* findings;
   char documentName[PLW_MAX_PATH]; /* first member of the triple */
   char resultsPath[PLW_MAX_PATH];  /* third member of the triple */
@@ -94,37 +94,37 @@ typedef struct PLWPROGRESS {
  * and their locks, the working files, the results, and the working areas of
  * the document window, the find-and-change service and the proposals. */
 typedef struct PlwContext {
-  uint32_t marker;               /* used only by the find-and-change service */
-  ZEVHWND ownerWindow;           /* owner of every message box */
-  ZEVHMODULE resourceModule;     /* where the windows' resources come from */
-  char markup[ZEV_MARKUP_BUFFER]; /* "/MARKUP=" */
-  char profile[PLW_MAX_PATH];    /* "/PROFILE=" */
-  char dictionary[PLW_MAX_PATH]; /* "/DICT=" */
-  char termFile[PLW_MAX_PATH];   /* "/TRM=" */
+  uint32_t marker;                          /* used only by the find-and-change service */
+  ZEVHWND ownerWindow;                      /* owner of every message box */
+  ZEVHMODULE resourceModule;                /* where the windows' resources come from */
+  char markup[ZEV_MARKUP_BUFFER];           /* "/MARKUP=" */
+  char profile[PLW_MAX_PATH];               /* "/PROFILE=" */
+  char dictionary[PLW_MAX_PATH];            /* "/DICT=" */
+  char termFile[PLW_MAX_PATH];              /* "/TRM=" */
   char sourceLanguage[ZEV_LANGUAGE_BUFFER]; /* "/SRCLNG=" */
-  uint16_t quiet;                /* "/QUIET": nothing depends on it */
-  uint16_t argumentCount;        /* the program's arguments, filled by the caller */
+  uint16_t quiet;                           /* "/QUIET": nothing depends on it */
+  uint16_t argumentCount;                   /* the program's arguments, filled by the caller */
   char** argumentVector;
-  uint16_t currentTriple;        /* list index of the current triple's first member */
-  uint16_t fileCount;            /* names in the file list */
-  char** fileList;               /* the names of "/FILES=", null-terminated */
-  ZEVHFILE* lockHandles;         /* one per list entry, 0 = not locked */
-  PLWRESULTS* results;           /* one per list entry */
-  PLWPOOLBLOCK* stringPool;      /* first block of the results' strings */
-  char documentPath[PLW_MAX_PATH];     /* first member of the current triple */
-  char workbenchSegFile[PLW_MAX_PATH]; /* second member */
+  uint16_t currentTriple;                /* list index of the current triple's first member */
+  uint16_t fileCount;                    /* names in the file list */
+  char** fileList;                       /* the names of "/FILES=", null-terminated */
+  ZEVHFILE* lockHandles;                 /* one per list entry, 0 = not locked */
+  PLWRESULTS* results;                   /* one per list entry */
+  PLWPOOLBLOCK* stringPool;              /* first block of the results' strings */
+  char documentPath[PLW_MAX_PATH];       /* first member of the current triple */
+  char workbenchSegFile[PLW_MAX_PATH];   /* second member */
   char shortName[ZEV_SHORT_NAME_BUFFER]; /* the document's name in the working folder */
-  char workingSegFile[PLW_MAX_PATH];   /* its segmented file in the working folder */
-  char engineInputFile[PLW_MAX_PATH];  /* the ".PLW" file */
-  char resultsPath[PLW_MAX_PATH];      /* third member */
-  uint16_t resultsLockIndex;     /* list index of the results file: current triple + 2 */
-  volatile int16_t stop;         /* set by a failed step: later steps skip their work */
-  int32_t continueWord;          /* 1 while the engine may go on; Cancel clears it */
-  int32_t segmenterWord;         /* the segmenter's stop word; Cancel sets it */
-  char textBuffer[PLW_TEXT_BUFFER]; /* a converted segment, or the progress dots */
-  ZEVTAGTABLE* tagTable;         /* the markup's tag table, for converting segments */
-  ZEVTOKEN* tokens;              /* token area for converting segments */
-  ZEVTAGTABLE* systemTagTable;   /* "QFTAGS" */
+  char workingSegFile[PLW_MAX_PATH];     /* its segmented file in the working folder */
+  char engineInputFile[PLW_MAX_PATH];    /* the ".PLW" file */
+  char resultsPath[PLW_MAX_PATH];        /* third member */
+  uint16_t resultsLockIndex;             /* list index of the results file: current triple + 2 */
+  volatile int16_t stop;                 /* set by a failed step: later steps skip their work */
+  int32_t continueWord;                  /* 1 while the engine may go on; Cancel clears it */
+  int32_t segmenterWord;                 /* the segmenter's stop word; Cancel sets it */
+  char textBuffer[PLW_TEXT_BUFFER];      /* a converted segment, or the progress dots */
+  ZEVTAGTABLE* tagTable;                 /* the markup's tag table, for converting segments */
+  ZEVTOKEN* tokens;                      /* token area for converting segments */
+  ZEVTAGTABLE* systemTagTable;           /* "QFTAGS" */
   ZEVHMODULE applicationInstance;
   /* find and change */
   uint16_t findSegment;
@@ -137,18 +137,18 @@ typedef struct PlwContext {
   char findScratch[PLW_SCRATCH];
   /* proposals and the sentence check */
   char proposalScratch[PLW_SCRATCH];
-  char* sentenceResult;          /* the engine's buffer of the last sentence check */
-  char memory[PLW_MAX_PATH];     /* "/MEM=" */
+  char* sentenceResult;               /* the engine's buffer of the last sentence check */
+  char memory[PLW_MAX_PATH];          /* "/MEM=" */
   volatile uint16_t preparationState; /* the style editor's preparation thread */
-  uint16_t keepInput;            /* "/NODEL": keep a copy of the engine input */
-  uint16_t analysisMode;         /* PLW_MODE_* for PLWFile */
-  PLWPROGRESS* progressDialog;   /* while the progress dialog is open */
-  ZEVBDOCUMENT document;         /* the working segmented file, loaded */
-  uint16_t changed;              /* PLW_CHANGED_PROPOSAL */
+  uint16_t keepInput;                 /* "/NODEL": keep a copy of the engine input */
+  uint16_t analysisMode;              /* PLW_MODE_* for PLWFile */
+  PLWPROGRESS* progressDialog;        /* while the progress dialog is open */
+  ZEVBDOCUMENT document;              /* the working segmented file, loaded */
+  uint16_t changed;                   /* PLW_CHANGED_PROPOSAL */
   /* the library's own bookkeeping */
-  char* commandLine;             /* the joined arguments the file list points into */
-  uint8_t* lockCreated;          /* per list entry: its lock created the file */
-  uint32_t endMarker;            /* used only by the find-and-change service */
+  char* commandLine;    /* the joined arguments the file list points into */
+  uint8_t* lockCreated; /* per list entry: its lock created the file */
+  uint32_t endMarker;   /* used only by the find-and-change service */
 } PlwContext;
 
 /* ------------------------------------------------------------ the frame */
