@@ -144,6 +144,13 @@ TEST(RuleHelp, TitlesAndHelpPages) {
   EXPECT_STREQ(path, "/opt/zev/HELP/X_WORDS.HTM");
   EXPECT_EQ(PLWGetHTMLFileName(42, path), 0);
   EXPECT_STREQ(path, "");
+  // Without ZADIZOV the pages installed beside the libraries.
+  {
+    ScopedEnv unset("ZADIZOV", nullptr);
+    EXPECT_EQ(PLWGetHTMLFileName(1, path), 1);
+    EXPECT_TRUE(platform::FileExists(path)) << path;
+    EXPECT_NE(std::string(path).find("/HELP/ABBR.HTM"), std::string::npos) << path;
+  }
   EXPECT_STREQ(PLWGetExcptFromType(26), "Ambiguous passive");
   EXPECT_STREQ(PLWGetExcptFromType(42), "Unknown exception");
 }
