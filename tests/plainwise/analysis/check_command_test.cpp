@@ -60,17 +60,20 @@ TEST_F(CheckCommand, FindingsArePrintedAndTheResultsFileKept) {
   EXPECT_TRUE(platform::FileExists(bench_.root() + "/ZEV/$$PLW$$.F00/SOURCE/guide.txt"));
 }
 
-TEST_F(CheckCommand, ADocumentChangedSinceItsImportIsSegmentedAgain) {
+TEST_F(CheckCommand, ACleanDocumentExitsWithZero) {
   Import("Connect the cable to the back of the printer.\n");
   ZevhostRun r = bench_.Run({"check", "DOCS", "guide.txt"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("guide.txt: no findings in 1 sentences"), std::string::npos) << r.out;
+}
 
+TEST_F(CheckCommand, ADocumentChangedSinceItsImportIsSegmentedAgain) {
+  Import("Connect the cable to the back of the printer.\n");
   WriteFile(Source(), "Connect the cable to the back of the the printer.\n");
   // Later than the segmented file by more than the two seconds of a stamp.
   std::filesystem::last_write_time(
       Source(), std::filesystem::last_write_time(Segmented()) + std::chrono::seconds(10));
-  r = bench_.Run({"check", "DOCS", "guide.txt"});
+  ZevhostRun r = bench_.Run({"check", "DOCS", "guide.txt"});
   EXPECT_EQ(r.code, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("DUPWORD"), std::string::npos) << r.out;
   // The folder's segmented file was replaced by the new segmentation.
