@@ -88,6 +88,13 @@ TEST_F(CheckCommand, RefusalsAndFailures) {
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("usage: zevhost check"), std::string::npos) << r.err;
 
+  // The engine's refusal is its message with the cause, and a failure.
+  r = bench_.Run({"check", "DOCS", "guide.txt", "--profile", bench_.Scratch("no.profile")});
+  EXPECT_EQ(r.code, 4) << r.out << r.err;
+  EXPECT_NE(r.err.find("Error 944"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no.profile"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+
   // A style editor holds the segmented file: the check is refused with
   // message 43 and leaves no results file.
   int fd = open(Segmented().c_str(), O_RDONLY | O_CLOEXEC);
