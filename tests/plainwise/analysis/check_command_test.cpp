@@ -30,6 +30,9 @@ class CheckCommand : public ::testing::Test {
   std::string Segmented() const { return bench_.FolderPath("DOCS") + "/SSOURCE/guide.txt"; }
 
   Workbench bench_;
+  // Under the leak checker: Link Grammar keeps a string of its own until the
+  // process ends.
+  ScopedEnv lsan_{"LSAN_OPTIONS", "suppressions=" ZEV_TEST_DATA_DIR "/plainwise/lsan.supp"};
 };
 
 TEST_F(CheckCommand, FindingsArePrintedAndTheResultsFileKept) {
