@@ -45,6 +45,7 @@ int RunTocCommand(int argc, char** argv);
 int RunPropertiesCommand(int argc, char** argv);
 int RunMarkupCommand(int argc, char** argv);
 int RunMorphCommand(int argc, char** argv);
+int RunCheckCommand(int argc, char** argv);
 
 extern const char* const kFolderUsage;
 extern const char* const kCallUsage;
@@ -57,6 +58,7 @@ extern const char* const kTocUsage;
 extern const char* const kPropertiesUsage;
 extern const char* const kMarkupUsage;
 extern const char* const kMorphUsage;
+extern const char* const kCheckUsage;
 
 // Prints "zevhost: <message>" on standard error, control characters shown
 // as escapes ("\x1B") so that no text from a file or a command line can

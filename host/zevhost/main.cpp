@@ -28,6 +28,8 @@ const std::vector<Command>& Commands() {
       {"export", "write the translated document in its own form", kExportUsage, RunExportCommand},
       {"show", "preview the panel of a segment (ZEVSHOW)", kShowUsage, RunShowCommand},
       {"toc", "print a document's table of contents (ZEVTOCGOTO)", kTocUsage, RunTocCommand},
+      {"check", "check a document's English against the controlled-English rules", kCheckUsage,
+       RunCheckCommand},
       {"call", "run one entry point of an exit", kCallUsage, RunCallCommand},
       {"morph", "ask a morphology module about words", kMorphUsage, RunMorphCommand},
   };
