@@ -179,7 +179,12 @@ int RunCheckCommand(int argc, char** argv) {
   std::vector<platform::BoxAnswer> answers;
   if (!ScriptedAnswers(args, &answers)) return kExitUsage;
   OpenDocument doc;
-  if (!ResolveDocument(args.positional()[0], args.positional()[1], &doc)) return kExitUsage;
+  if (!ResolveDocument(args.positional()[0], args.positional()[1], workbench::LockMode::Shared,
+                       &doc, &code))
+    return code;
+  // The library segments a changed document again through zevdll, which
+  // locks the folder itself: holding our share would make it wait for us.
+  doc.lock.Release();
   std::string language =
       doc.properties.sourceLanguage.empty() ? "English(U.S.)" : doc.properties.sourceLanguage;
   if (language.rfind("English", 0) != 0) {
