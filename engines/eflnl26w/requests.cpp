@@ -323,7 +323,7 @@ struct Requests {
     return e.Fail("255 dictionaries are open already");
   }
 
-  char Open(const FoundDictionary& found, bool read) {
+  char Open(const FoundDictionary& found, bool read, bool anew = false) {
     std::string cause;
     if (found.kind == FoundDictionary::Kind::kHunspell) {
       auto dictionary = HunspellDictionary::Open(found.path, found.dicPath, cause);
@@ -332,6 +332,7 @@ struct Requests {
     }
     auto list = std::make_unique<WordList>(found.path, U16(pos::kValue));
     if (read && !list->Load(cause)) return e.Fail(cause);
+    if (anew) list->MakeAnew();
     return Register(std::move(list));
   }
 
@@ -356,10 +357,10 @@ struct Requests {
     if (path == nullptr || *path == '\0') return e.Fail("The request names no path");
     if (e.CodePageFor(U16(pos::kCodePage)) == nullptr) return status::kNeedsTable;
     FoundDictionary found = DictionaryAtPath(path);
+    bool anew = U16(pos::kSaveOption) == 1;
     bool startEmpty =
-        U16(pos::kSaveOption) == 1 ||
-        (found.kind == FoundDictionary::Kind::kWordList && !platform::FileExists(path));
-    return Open(found, !startEmpty);
+        anew || (found.kind == FoundDictionary::Kind::kWordList && !platform::FileExists(path));
+    return Open(found, !startEmpty, anew);
   }
 
   char Close() {

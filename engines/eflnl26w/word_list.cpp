@@ -1,5 +1,9 @@
 #include "word_list.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -74,52 +78,117 @@ std::string WordList::Upper(const std::string& word) {
   return Encode(text);
 }
 
-bool WordList::Load(std::string& cause) {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    cause = std::string(std::strerror(errno)) + " reading " + path_;
-    return false;
-  }
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    cause = "Read error in " + path_;
-    return false;
-  }
+namespace {
+
+// The words of a word list file as read, and whether it is in another form
+// than the one a save writes. False, with `cause`, for a file that is not
+// UTF-8 text of words.
+bool ParseWords(std::string content, const std::string& path, std::vector<std::string>& read,
+                bool& anotherForm, std::string& cause) {
+  anotherForm = false;
   if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     content.erase(0, 3);
-    needsReorganising_ = true;
+    anotherForm = true;
   }
-  std::vector<std::string> read;
   std::size_t start = 0;
   int lineNumber = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
     if (end == std::string::npos) {
       end = content.size();
-      needsReorganising_ = true;  // last line without its line feed
+      anotherForm = true;  // last line without its line feed
     }
     std::string line = content.substr(start, end - start);
     start = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
-      needsReorganising_ = true;
+      anotherForm = true;
     }
     if (line.empty()) {
-      needsReorganising_ = true;
+      anotherForm = true;
       continue;
     }
-    if (!IsValidWord(line)) {
-      cause = path_ + " line " + std::to_string(lineNumber) + " is not a word in UTF-8";
+    if (!WordList::IsValidWord(line)) {
+      cause = path + " line " + std::to_string(lineNumber) + " is not a word in UTF-8";
       return false;
     }
-    if (!read.empty() && line <= read.back()) needsReorganising_ = true;
+    if (!read.empty() && line <= read.back()) anotherForm = true;
     read.push_back(std::move(line));
   }
+  return true;
+}
+
+// Reads a whole file; a missing file is empty.
+bool ReadWhole(const std::string& path, std::string& content, bool& missing, std::string& cause) {
+  missing = false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == ENOENT) {
+      missing = true;
+      return true;
+    }
+    cause = std::string(std::strerror(errno)) + " reading " + path;
+    return false;
+  }
+  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    cause = "Read error in " + path;
+    return false;
+  }
+  return true;
+}
+
+// Holds an exclusive lock on a directory while a list in it is merged and
+// saved, so that two programs saving the same list take turns.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::string& directory)
+      : fd_(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0)
+      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~DirectoryLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool WordList::Load(std::string& cause) {
+  std::string content;
+  bool missing = false;
+  if (!ReadWhole(path_, content, missing, cause)) return false;
+  if (missing) {
+    cause = std::string(std::strerror(ENOENT)) + " reading " + path_;
+    return false;
+  }
+  std::vector<std::string> read;
+  bool anotherForm = false;
+  if (!ParseWords(std::move(content), path_, read, anotherForm, cause)) return false;
+  needsReorganising_ = anotherForm;
   words_.clear();
   listedStale_ = true;
   exact_.clear();
   upper_.clear();
+  for (const std::string& word : read) Insert(word);
+  return true;
+}
+
+bool WordList::MergeFromDisk(std::string& cause) {
+  std::string content;
+  bool missing = false;
+  if (!ReadWhole(path_, content, missing, cause)) return false;
+  if (missing) return true;
+  std::vector<std::string> read;
+  bool anotherForm = false;
+  if (!ParseWords(std::move(content), path_, read, anotherForm, cause)) return false;
   for (const std::string& word : read) Insert(word);
   return true;
 }
@@ -191,6 +260,11 @@ Result WordList::Save(const std::string& path) {
   std::string directory = platform::DirectoryOf(target);
   if (!platform::DirectoryExists(directory) && !platform::MakeDirectories(directory))
     return {Outcome::kFailed, std::string(std::strerror(errno)) + " creating " + directory};
+  // Another program may have added words to the list's file since it was
+  // read: they are kept, not overwritten. A list made anew replaces its file.
+  DirectoryLock lock(platform::DirectoryOf(path_));
+  std::string cause;
+  if (mergeFromDisk_ && !MergeFromDisk(cause)) return {Outcome::kFailed, cause};
   auto replacement = platform::ReplacementFile::For(target);
   if (!replacement)
     return {Outcome::kFailed,
@@ -202,9 +276,11 @@ Result WordList::Save(const std::string& path) {
   out.flush();
   if (!out) return {Outcome::kFailed, std::string(std::strerror(errno)) + " writing " + target};
   out.close();
+  if (!out) return {Outcome::kFailed, std::string(std::strerror(errno)) + " writing " + target};
   if (!replacement->Commit())
     return {Outcome::kFailed, std::string(std::strerror(errno)) + " replacing " + target};
   needsReorganising_ = false;
+  if (target == path_) mergeFromDisk_ = true;
   return {};
 }
 

@@ -35,7 +35,12 @@ class WordList final : public Dictionary {
       const std::string& word) override;
   Result Add(const std::string& word) override;
   const std::vector<std::string>* Words() const override;
+  // Saves the words, with those another program has saved to the list's
+  // file since (unless the list was made anew to replace its file).
   Result Save(const std::string& path) override;
+
+  // The list replaces its file at the next save instead of adding to it.
+  void MakeAnew() { mergeFromDisk_ = false; }
 
   const std::string& path() const { return path_; }
   bool needsReorganising() const { return needsReorganising_; }
@@ -46,6 +51,8 @@ class WordList final : public Dictionary {
 
  private:
   void Insert(const std::string& word);
+  // Adds the words of the list's file as it is on disk now.
+  bool MergeFromDisk(std::string& cause);
   // The form a word is found under when written in capitals.
   static std::string Upper(const std::string& word);
 
@@ -58,6 +65,7 @@ class WordList final : public Dictionary {
   std::unordered_set<std::string> exact_;
   std::unordered_set<std::string> upper_;
   bool needsReorganising_ = false;
+  bool mergeFromDisk_ = true;
 };
 
 }  // namespace zev::eflnl26w

@@ -188,6 +188,24 @@ TEST(SpellerCore, UserDictionaryAddedSavedAndReadBack) {
   }
 }
 
+// Two programs with the same user dictionary: each one's words survive the
+// other's saves.
+TEST(SpellerCore, TwoModulesAddToOneUserDictionary) {
+  Module first;
+  ASSERT_EQ(first.code, MORPH_OK);
+  ModuleHandle* second = nullptr;
+  ASSERT_EQ(Start(&second, "mini", 850, 0, kFixtures, first.dictionaries.path()), MORPH_OK);
+  ASSERT_EQ(ActivateUserDictionary(first.h(), "user.dic"), MORPH_OK);
+  ASSERT_EQ(ActivateUserDictionary(*second, "user.dic"), MORPH_OK);
+  EXPECT_EQ(AddTerm(first.h(), "zorp"), MORPH_OK);
+  EXPECT_EQ(AddTerm(*second, "blix"), MORPH_OK);
+  EXPECT_EQ(AddAbbreviation(first.h(), "Dr."), MORPH_OK);
+  EXPECT_EQ(AddAbbreviation(*second, "etc."), MORPH_OK);
+  EXPECT_EQ(ReadFile(first.dictionaries / "user.dic"), "blix\nzorp\n");
+  EXPECT_EQ(ReadFile(first.dictionaries / "mini.ABR"), "Dr.\netc.\n");
+  EXPECT_EQ(Terminate(second), MORPH_OK);
+}
+
 TEST(SpellerCore, AbbreviationsAddedAndRebuilt) {
   Module module;
   ASSERT_EQ(module.code, MORPH_OK);
