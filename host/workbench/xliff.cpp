@@ -106,6 +106,11 @@ std::string Explain(const xmlError& e) {
   if (message.find("huge text node") != std::string::npos)
     return "a text of more than " + std::to_string(XML_MAX_TEXT_LENGTH / 1000000) +
            " MB, longer than any segment; the file is not a translation of this document";
+  // A start tag or attribute value too long to be looked at whole.
+  if (message.find("Huge input lookup") != std::string::npos ||
+      message.find("AttValue length too long") != std::string::npos)
+    return "a tag or a value of more than " + std::to_string(XML_MAX_TEXT_LENGTH / 1000000) +
+           " MB, longer than any segment; the file is not a translation of this document";
   if (e.code == XML_ERR_ENTITY_LOOP)
     return "its entities expand into themselves or into far too much text";
   if (e.code == XML_ERR_UNDECLARED_ENTITY || e.code == XML_WAR_UNDECLARED_ENTITY)

@@ -81,6 +81,8 @@ TEST(Xliff, RefusesWhatIsNotOneXliffDocument) {
       {unit("<!DOCTYPE xliff SYSTEM 'xliff.dtd'>", "a &undefined; b"),
        "Entity 'undefined' not defined in the document"},
       {unit("", huge), "a text of more than 10 MB, longer than any segment"},
+      {"<xliff><file><body><trans-unit id='1' x='" + huge + "'/></body></file></xliff>",
+       "a tag or a value of more than 10 MB, longer than any segment"},
       {unit(laughs, "&h;"), "its entities expand into themselves or into far too much text"},
   };
   zev::test::ScratchDir dir;
