@@ -106,12 +106,79 @@ std::string Explain(const xmlError& e) {
   if (message.find("huge text node") != std::string::npos)
     return "a text of more than " + std::to_string(XML_MAX_TEXT_LENGTH / 1000000) +
            " MB, longer than any segment; the file is not a translation of this document";
+  // A start tag or attribute value too long to be looked at whole.
+  if (message.find("Huge input lookup") != std::string::npos ||
+      message.find("AttValue length too long") != std::string::npos)
+    return "a tag or a value of more than " + std::to_string(XML_MAX_TEXT_LENGTH / 1000000) +
+           " MB, longer than any segment; the file is not a translation of this document";
   if (e.code == XML_ERR_ENTITY_LOOP)
     return "its entities expand into themselves or into far too much text";
   if (e.code == XML_ERR_UNDECLARED_ENTITY || e.code == XML_WAR_UNDECLARED_ENTITY)
     return message + " in the document";
   return "not well-formed XML: " + message;
 }
+
+// Counts the attributes of each tag as the bytes go to the parser, which
+// compares every attribute of a tag with every other: a tag of a few
+// hundred thousand would keep it busy for hours.
+class AttributeCounter {
+ public:
+  static constexpr int kMaxAttributes = 1000;
+  // False once a tag holds more than kMaxAttributes.
+  bool Feed(const char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+      char c = bytes[i];
+      switch (state_) {
+        case State::Text:
+          if (c == '<') state_ = State::Open;
+          break;
+        case State::Open:
+          state_ = c == '!' ? State::Bang : c == '?' ? State::Special : State::Tag;
+          end_ = c == '?' ? "?>" : "";
+          count_ = 0;
+          if (state_ == State::Tag && c == '>') state_ = State::Text;
+          break;
+        case State::Bang:
+          // A comment, a CDATA section, or a declaration (ends at ">" outside quotes).
+          state_ = c == '-' ? State::Special : c == '[' ? State::Special : State::Tag;
+          end_ = c == '-' ? "-->" : c == '[' ? "]]>" : "";
+          count_ = 0;
+          break;
+        case State::Special:
+          last_[0] = last_[1];
+          last_[1] = last_[2];
+          last_[2] = c;
+          if (last_.compare(3 - end_.size(), end_.size(), end_) == 0) {
+            state_ = State::Text;
+            last_ = "   ";
+          }
+          break;
+        case State::Tag:
+          if (c == '"' || c == '\'') {
+            quote_ = c;
+            state_ = State::Quoted;
+          } else if (c == '=' && ++count_ > kMaxAttributes) {
+            return false;
+          } else if (c == '>') {
+            state_ = State::Text;
+          }
+          break;
+        case State::Quoted:
+          if (c == quote_) state_ = State::Tag;
+          break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  enum class State { Text, Open, Bang, Special, Tag, Quoted };
+  State state_ = State::Text;
+  std::string end_;
+  std::string last_ = "   ";
+  char quote_ = 0;
+  int count_ = 0;
+};
 
 }  // namespace
 
@@ -263,9 +330,17 @@ struct XliffReader::State {
   int files = 0;
   bool skipSubtree = false;  // the last unit's elements are read already
 
+  AttributeCounter attributes;
+  bool tooManyAttributes = false;
+
   static int OnRead(void* context, char* buffer, int length) {
     auto* state = static_cast<State*>(context);
+    if (state->tooManyAttributes) return -1;
     long n = state->input.Read(buffer, static_cast<std::size_t>(length));
+    if (n > 0 && !state->attributes.Feed(buffer, static_cast<std::size_t>(n))) {
+      state->tooManyAttributes = true;
+      return -1;
+    }
     return n < 0 ? -1 : static_cast<int>(n);
   }
 
@@ -292,6 +367,9 @@ struct XliffReader::State {
   // After each step of the parser: what went wrong, if anything did.
   bool Check() {
     if (!input.error().ok()) return Fail(input.error().message());
+    if (tooManyAttributes)
+      return Fail("a tag holds more than " + std::to_string(AttributeCounter::kMaxAttributes) +
+                  " attributes; the file is not a translation of this document");
     if (!external.empty())
       return Fail(
           "the document refers to an outside entity (" + external + "), which is never read",

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "commands.h"
 #include "exit_session.h"
@@ -201,6 +202,16 @@ bool CopyToOutputFile(const std::string& from, const std::string& path, std::str
   return WriteOutputFile(
       path, [&from](platform::DurableWriter& out) { return platform::WriteFileContent(from, out); },
       error);
+}
+
+bool WritePropertiesCopy(const std::string& path, const std::string& shown,
+                         const host::Properties& properties, std::string* error) {
+  errno = 0;
+  if (host::WritePropertiesFile(path, properties)) return true;
+  int cause = errno;
+  *error = cause != 0 ? std::string(std::strerror(cause)) + " writing " + shown
+                      : "cannot write " + shown;
+  return false;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* content, std::string* error) {

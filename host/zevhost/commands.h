@@ -150,5 +150,9 @@ bool CopyToOutputFile(const std::string& from, const std::string& path, std::str
 
 // Whole-file reading; false (with the reason) when the file cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* content, std::string* error = nullptr);
+// Writes properties to `path`, a copy of the file the user knows as `shown`;
+// false with the cause, told on `shown`.
+bool WritePropertiesCopy(const std::string& path, const std::string& shown,
+                         const host::Properties& properties, std::string* error);
 
 }  // namespace zev::zevhost

@@ -128,10 +128,8 @@ int RunImportCommand(int argc, char** argv) {
   if (!changes.Copy(file, files.source, &error)) return fail(error);
   if (!changes.Edit(
           files.properties,
-          [&properties](const std::string& path, std::string* why) {
-            if (host::WritePropertiesFile(path, properties)) return true;
-            *why = "cannot write " + path;
-            return false;
+          [&](const std::string& path, std::string* why) {
+            return WritePropertiesCopy(path, files.properties, properties, why);
           },
           &error))
     return fail(error);

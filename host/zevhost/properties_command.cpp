@@ -32,6 +32,11 @@ int RunPropertiesCommand(int argc, char** argv) {
     return kExitUsage;
   }
   bool document = words.size() == 2;
+  // A name with a directory part would reach files outside PROPERTY.
+  if (document && (!host::IsValidDocumentName(words[1]) || words[1][0] == '.')) {
+    Complain("invalid document name \"" + words[1] + "\"");
+    return kExitUsage;
+  }
   bool changing = false;
   for (const char* option : {"markup", "source-lang", "target-lang", "long-name", "code-page"})
     changing = changing || args.Has(option);
@@ -85,10 +90,8 @@ int RunPropertiesCommand(int argc, char** argv) {
     std::string error;
     bool ok = changes.Edit(
                   target,
-                  [&own](const std::string& path, std::string* why) {
-                    if (host::WritePropertiesFile(path, own)) return true;
-                    *why = "cannot write " + path;
-                    return false;
+                  [&](const std::string& path, std::string* why) {
+                    return WritePropertiesCopy(path, target, own, why);
                   },
                   &error) &&
               changes.Commit(&error);

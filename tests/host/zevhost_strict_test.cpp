@@ -3,7 +3,10 @@
 // no files, names that would drive the terminal; and its messages say what
 // happened.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "document_road.h"
 #include "zev/platform/durable_file.h"
@@ -260,4 +263,44 @@ TEST_F(Strict, AFullDiskIsNamed) {
                        bench_.FolderPath("PROJ") + ", less than the 15 the document needs"),
             std::string::npos)
       << r.err;
+}
+
+// Properties that cannot be written are told as the file the user knows,
+// with the cause, never as a file of the work directory.
+TEST_F(Strict, PropertiesThatCannotBeWrittenAreNamed) {
+  ASSERT_EQ(Import(":p.First.\n").code, 0);
+  auto before = bench_.Snapshot();
+  ZevhostRun r;
+  {
+    // Files stop growing at 2000 bytes (EFBIG), as a full disk stops them.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 2000;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    r = bench_.Run({"properties", "PROJ", "doc.txt", "--long-name", std::string(3000, 'x')});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+  }
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(
+      r.err.find("File too large writing " + bench_.FolderPath("PROJ") + "/PROPERTY/doc.txt.prop"),
+      std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("/.zev/"), std::string::npos) << r.err;
+  EXPECT_EQ(bench_.Snapshot(), before);
+}
+
+// A document name with a directory part would reach files outside
+// PROPERTY, or make a file that lists as a document.
+TEST_F(Strict, PropertiesTakeOnlyDocumentNames) {
+  ASSERT_EQ(Import(":p.First.\n").code, 0);
+  auto before = bench_.Snapshot();
+  for (const char* name : {"../SSOURCE/doc.txt", "../../PROJ.F00/SSOURCE/doc.txt", ".zev"}) {
+    ZevhostRun r = bench_.Run({"properties", "PROJ", name, "--markup", "X"});
+    EXPECT_EQ(r.code, 2) << name;
+    EXPECT_NE(r.err.find("invalid document name"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(bench_.Snapshot(), before);
 }

@@ -55,6 +55,9 @@ TEST(Xliff, RefusesWhatIsNotOneXliffDocument) {
            "</source></trans-unit></body></file></xliff>";
   };
   std::string huge(11 * 1000 * 1000, 'a');
+  // The parser compares each attribute of a tag with every other.
+  std::string manyAttributes;
+  for (int i = 0; i < 200000; ++i) manyAttributes += " a" + std::to_string(i) + "='x'";
   std::string laughs = "<!DOCTYPE xliff [<!ENTITY a \"aaaaaaaaaa\">";
   for (char e = 'b'; e <= 'h'; ++e) {
     laughs += std::string("<!ENTITY ") + e + " \"";
@@ -81,6 +84,10 @@ TEST(Xliff, RefusesWhatIsNotOneXliffDocument) {
       {unit("<!DOCTYPE xliff SYSTEM 'xliff.dtd'>", "a &undefined; b"),
        "Entity 'undefined' not defined in the document"},
       {unit("", huge), "a text of more than 10 MB, longer than any segment"},
+      {"<xliff><file><body><trans-unit id='1' x='" + huge + "'/></body></file></xliff>",
+       "a tag or a value of more than 10 MB, longer than any segment"},
+      {"<xliff><file><body><trans-unit id='1'" + manyAttributes + "/></body></file></xliff>",
+       "a tag holds more than 1000 attributes"},
       {unit(laughs, "&h;"), "its entities expand into themselves or into far too much text"},
   };
   zev::test::ScratchDir dir;
