@@ -132,10 +132,10 @@ TEST(FinnishTokenizer, TooManyWordsForTheBufferGiveNothing) {
 
 TEST(FinnishTokenizer, AHugeTextOfHiddenWordsIsWalkedOnce) {
   // Numbers are left out of modes 1 and 2, so no buffer limit ends the walk:
-  // each step must not look through the rest of the text again (that took
-  // minutes for a megabyte).
+  // each step must not look through the rest of the text again, which made
+  // the time grow with the square of the text's length.
   std::string text;
-  while (text.size() < (1u << 20)) text += "12 ";
+  while (text.size() < (1u << 20)) text += "123456789012345 ";
   for (int mode : {1, 2}) {
     TokenizeResult r = Tokenize(text + std::string("\0sana", 5), mode, Abbreviations());
     EXPECT_EQ(r.code, kCodeDone) << mode;
