@@ -1,5 +1,9 @@
 #include "added_words.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -56,7 +60,52 @@ bool FitsOnALine(std::string_view word, std::string& error) {
     error = "an added word must be one line of text";
     return false;
   }
+  // The host's term lists give a term a 16-bit length: a longer word could
+  // never be listed again, and would stop the listing of all the others.
+  if (word.size() > 0xFFFF) {
+    error = "an added word must be shorter than 65536 bytes";
+    return false;
+  }
   return true;
+}
+
+// Appends the word as a line of its own: after a last line that lacks its
+// line end (a file edited by hand) one is put first, or the two words would
+// run together. A write that fails (a full disk) is taken back whole, so that
+// no cut word is left for the next one to run into.
+bool AppendLine(const std::string& path, std::string_view word) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  std::string line;
+  if (ok && st.st_size > 0) {
+    char last = '\n';
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ok = in >= 0 && ::pread(in, &last, 1, st.st_size - 1) == 1;
+    if (in >= 0) ::close(in);
+    if (last != '\n' && last != '\r') line.push_back('\n');
+  }
+  line.append(word);
+  line.push_back('\n');
+  std::size_t done = 0;
+  while (ok && done < line.size()) {
+    const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const int saved = errno;
+  if (!ok && done > 0 && ::ftruncate(fd, st.st_size) != 0) {
+    // Nothing more can be done; the error of the write is the one to tell.
+  }
+  if (::close(fd) != 0 && ok) return false;
+  errno = saved;
+  return ok;
 }
 
 }  // namespace
@@ -65,13 +114,10 @@ bool AddedWords::Add(std::string_view word, std::string& error) {
   if (!FitsOnALine(word, error)) return false;
   if (Contains(word)) return true;
   if (!MakeDirectoryOf(path_, error)) return false;
-  std::ofstream out(path_, std::ios::binary | std::ios::app);
-  out << word << '\n';
-  if (!out.flush()) {
+  if (!AppendLine(path_, word)) {
     error = path_ + ": " + std::strerror(errno);
     return false;
   }
-  out.close();
   Reload();
   return true;
 }
