@@ -78,12 +78,10 @@ TEST(DocumentRun, ALineTooLongForTheResultsFileKeepsItsMarkers) {
 }
 
 TEST(DocumentRun, ControlCharactersOfTheMarkedTextDoNotEndTheLineOrTheFile) {
-  LineFinding f;
-  f.rule = plainwise::Rule::DupWord;
-  f.start = 0;
-  f.end = 7;
-  f.sentence = 1;
-  f.message = std::string("Twice.&%1a\x1A\ra\n\0&%2a", 19);
+  LineFinding f{.rule = plainwise::Rule::DupWord,
+                .end = 7,
+                .sentence = 1,
+                .message = std::string("Twice.&%1a\x1A\ra\n\0&%2a", 19)};
   EXPECT_EQ(FindingLine(1, f), " 1 0 1 DUPWORD 17 7 7 1 Twice.&%1a  a  &%2a");
 }
 
