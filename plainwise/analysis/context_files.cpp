@@ -1,5 +1,9 @@
 #include "context_files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "messages.h"
@@ -78,6 +82,24 @@ void UnlockEntry(PlwContext* context, std::size_t index) {
     std::string name(ListEntry(context, index));
     UtlDelete(name.c_str(), 0, ZEV_NOMSG);
   }
+}
+
+bool HoldWorkingFolder(PlwContext* context, const std::string& folder) {
+  if (context->folderLock != 0) return true;
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd >= 0) close(fd);
+    ShowError(context, kMessageFileMissing, {folder});
+    return false;
+  }
+  context->folderLock = fd + 1;
+  return true;
+}
+
+void ReleaseWorkingFolder(PlwContext* context) {
+  if (context == nullptr || context->folderLock == 0) return;
+  close(context->folderLock - 1);
+  context->folderLock = 0;
 }
 
 UnlockedEntry::UnlockedEntry(PlwContext* context, int index)

@@ -39,6 +39,13 @@ bool LockEntry(PlwContext* context, std::size_t index, bool report);
 void UnlockEntry(PlwContext* context, std::size_t index);
 bool IsLocked(const PlwContext* context, std::size_t index);
 
+// Keeps the working folder to this context until ReleaseWorkingFolder: there
+// is one working folder, and a second run in it would copy its document and
+// properties over this one's. Message 43 naming the folder when another
+// program holds it.
+bool HoldWorkingFolder(PlwContext* context, const std::string& folder);
+void ReleaseWorkingFolder(PlwContext* context);
+
 // Unlocks a list entry while the library writes or copies over its file, and
 // locks it again afterwards (when it was locked).
 class UnlockedEntry {

@@ -48,6 +48,7 @@ extern "C" void PLWFreeContext(PlwContext* context) {
   if (context == nullptr) return;
   GuardEntry<int>(0, [&] {
     for (std::size_t i = 0; i < context->fileCount; ++i) UnlockEntry(context, i);
+    ReleaseWorkingFolder(context);
     FreeResults(context);
     FreePool(context);
     Release(context->fileList);

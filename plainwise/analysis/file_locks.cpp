@@ -19,6 +19,7 @@ extern "C" int32_t PLWUnLockFileList(PlwContext* context) {
   if (context == nullptr) return 0;
   return zev::exits::GuardEntry<int32_t>(0, [&] {
     for (std::size_t i = 0; i < context->fileCount; ++i) UnlockEntry(context, i);
+    ReleaseWorkingFolder(context);
     return 1;
   });
 }

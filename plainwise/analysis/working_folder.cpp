@@ -32,6 +32,10 @@ int32_t CreateFolderStruct(PlwContext* context, const char* folderName) {
     }
     if (UtlMkMultDir(path, ZEV_REPORT) != ZEV_NO_ERROR) return 0;
   }
+  char folder[ZEV_MAX_PATH];
+  if (UtlMakeZEVPath(folder, 0, ZEV_PATH_SYSTEM, folderName) == nullptr ||
+      !HoldWorkingFolder(context, folder))
+    return 0;
   auto* record = AllocateZeroed<ZEVPROPERTIES>(sizeof(ZEVPROPERTIES));
   if (record == nullptr) return 0;
   char system[ZEV_MAX_PATH];

@@ -101,6 +101,25 @@ TEST_F(Frame, TheWorkingFolderHoldsACopyOfTheDocumentUnderItsShortName) {
   EXPECT_FALSE(platform::DirectoryExists(WorkingFolder()));
 }
 
+// There is one working folder: a second run in it, in this program or
+// another, would copy its own document and properties over this one's.
+TEST_F(Frame, TheWorkingFolderIsKeptToOneContextAtATime) {
+  OpenDocument("guide.txt", ":p.Connect the cable.\n");
+  void* block = nullptr;
+  ASSERT_NE(UtlAlloc(&block, 0, sizeof(PlwContext), ZEV_NOMSG), 0);
+  auto* second = static_cast<PlwContext*>(block);
+  EXPECT_EQ(PLWCreateFolderStruct(second, PLW_WORKING_FOLDER), 0);
+  EXPECT_EQ(Titles().back(), "Error 43");
+  EXPECT_NE(boxes_.boxes().back().text.find(WorkingFolder()), std::string::npos);
+
+  ASSERT_NE(PLWUnLockFileList(context_), 0);
+  EXPECT_NE(PLWCreateFolderStruct(second, PLW_WORKING_FOLDER), 0);
+  EXPECT_EQ(PLWCreateFolderStruct(context_, PLW_WORKING_FOLDER), 0);
+  PLWFreeContext(second);
+  EXPECT_NE(PLWCreateFolderStruct(context_, PLW_WORKING_FOLDER), 0);
+  UtlAlloc(&block, 0, 0, ZEV_NOMSG);
+}
+
 TEST_F(Frame, ASegmentedFileNotOlderThanTheDocumentIsCopied) {
   OpenDocument("guide.txt", ":p.Connect the cable.\n");
   WriteFile(Path("seg/guide.txt"), "the workbench's segmentation\n");

@@ -148,6 +148,7 @@ typedef struct PlwContext {
   /* the library's own bookkeeping */
   char* commandLine;    /* the joined arguments the file list points into */
   uint8_t* lockCreated; /* per list entry: its lock created the file */
+  int32_t folderLock;   /* the working folder kept to this context: descriptor + 1 */
   uint32_t endMarker;   /* used only by the find-and-change service */
 } PlwContext;
 
@@ -170,7 +171,9 @@ ZEVPLW int32_t CheckCmdLine(uint16_t argumentCount, char** argumentVector, PlwCo
 ZEVPLW int32_t PLWHandlers(ZEVHMODULE instance);
 
 /* Creates the working folder (folderName: PLW_WORKING_FOLDER) with its
- * properties, or removes it. Flag. */
+ * properties, or removes it. Flag. Creating keeps the folder to the context
+ * until PLWUnLockFileList or PLWFreeContext; while another context holds it,
+ * message 43 naming the folder and failure. */
 ZEVPLW int32_t PLWCreateFolderStruct(PlwContext* context, const char* folderName);
 ZEVPLW int32_t PLWRemoveFolderStruct(const char* folderName);
 
