@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace zev::platform {
 namespace {
@@ -48,20 +47,6 @@ Fault ReadFault() {
 #endif
 
 }  // namespace
-
-FileResult FileResult::Failure(int error, std::string_view doing, const std::string& path) {
-  FileResult r;
-  r.error_ = error != 0 ? error : EIO;
-  r.message_ = std::string(std::strerror(r.error_)) + " " + std::string(doing) + " " + path;
-  return r;
-}
-
-FileResult FileResult::Failure(int error, std::string message) {
-  FileResult r;
-  r.error_ = error != 0 ? error : EIO;
-  r.message_ = std::move(message);
-  return r;
-}
 
 bool FaultInjectionCompiled() {
 #ifdef ZEV_FAULT_INJECTION

@@ -19,14 +19,14 @@ std::size_t LastSeparator(const std::string& path) {
 }
 
 // Notes the cause of a failure, when the caller asked for it, and fails.
-bool Fail(FileError* why, int code, const char* action, const std::string& path) {
-  if (why != nullptr) *why = FileError{code, action, path};
+bool Fail(FileResult* why, int code, const char* action, const std::string& path) {
+  if (why != nullptr) *why = FileResult::Failure(code, action, path);
   return false;
 }
 
 // `target` names the file the copy is for, in the causes of failures.
 bool CopyContents(int in, int out, const std::string& from, const std::string& target,
-                  FileError* why) {
+                  FileResult* why) {
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = read(in, buffer, sizeof buffer);
@@ -49,7 +49,7 @@ bool CopyContents(int in, int out, const std::string& from, const std::string& t
 // Copies into a file that already exists (a fresh temporary one) on its way
 // to `target`.
 bool CopyInto(const std::string& from, const std::string& to, const std::string& target,
-              FileError* why) {
+              FileResult* why) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail(why, errno, "opening", from);
   int out = open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -139,7 +139,7 @@ std::string FileNameOf(const std::string& path) {
   return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
-bool ReplaceFile(const std::string& replacement, const std::string& target, FileError* why) {
+bool ReplaceFile(const std::string& replacement, const std::string& target, FileResult* why) {
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) chmod(replacement.c_str(), st.st_mode & 07777);
   if (int injected = FileStep(StepKind::Rename)) {
@@ -161,7 +161,7 @@ bool ReplaceFile(const std::string& replacement, const std::string& target, File
   return true;
 }
 
-bool CopyFile(const std::string& from, const std::string& to, FileError* why) {
+bool CopyFile(const std::string& from, const std::string& to, FileResult* why) {
   if (!FileExists(from)) return Fail(why, ENOENT, "opening", from);
   std::optional<ReplacementFile> out = ReplacementFile::For(to);
   if (!out) return Fail(why, errno, "creating a file beside", to);
@@ -187,7 +187,7 @@ std::optional<ReplacementFile> ReplacementFile::For(const std::string& target) {
   return ReplacementFile(target, std::move(temp));
 }
 
-bool ReplacementFile::Commit(FileError* why) {
+bool ReplacementFile::Commit(FileResult* why) {
   if (!temp_.valid()) return Fail(why, EINVAL, "replacing", target_);
   if (!ReplaceFile(temp_.path(), target_, why)) return false;
   temp_.Keep();

@@ -177,9 +177,8 @@ TEST(CheckedFile, FailuresKeepTheirCause) {
   ScratchDir dir;
   CheckedFile missing = CheckedFile::OpenForReading(dir / "missing");
   EXPECT_FALSE(missing);
-  EXPECT_EQ(missing.status().error().Message(),
-            "No such file or directory opening " + dir / "missing");
-  EXPECT_EQ(CheckedFile::OpenForWriting(dir / "no/such").status().error().Message(),
+  EXPECT_EQ(missing.status().message(), "No such file or directory opening " + dir / "missing");
+  EXPECT_EQ(CheckedFile::OpenForWriting(dir / "no/such").status().message(),
             "No such file or directory creating " + dir / "no/such");
 
   // A device that is always full: the bytes wait in the buffer, and the
@@ -188,9 +187,9 @@ TEST(CheckedFile, FailuresKeepTheirCause) {
   ASSERT_TRUE(full);
   std::fputs("some text", full.get());
   EXPECT_TRUE(full.status().ok());
-  FileStatus closed = full.Close();
+  FileResult closed = full.Close();
   ASSERT_FALSE(closed.ok());
-  EXPECT_EQ(closed.error().Message(), "No space left on device writing /dev/full");
+  EXPECT_EQ(closed.message(), "No space left on device writing /dev/full");
   EXPECT_FALSE(full.Close().ok()) << "the outcome stays";
 
   // A large write fails at once, and the stream says so.
@@ -198,13 +197,13 @@ TEST(CheckedFile, FailuresKeepTheirCause) {
   std::string block(1 << 20, 'x');
   std::fwrite(block.data(), 1, block.size(), large.get());
   EXPECT_TRUE(std::ferror(large.get()));
-  EXPECT_EQ(large.status().error().code, ENOSPC);
+  EXPECT_EQ(large.status().error(), ENOSPC);
 
   CheckedFile directory = CheckedFile::OpenForReading(dir.path());
   ASSERT_TRUE(directory);
   char buffer[16];
   EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, directory.get()), 0u);
-  EXPECT_EQ(directory.Close().error().Message(), "Is a directory reading " + dir.path());
+  EXPECT_EQ(directory.Close().message(), "Is a directory reading " + dir.path());
 
   // A file written, positioned and read back whole.
   CheckedFile out = CheckedFile::OpenForWriting(dir / "f");
@@ -217,10 +216,10 @@ TEST(CheckedFile, FailuresKeepTheirCause) {
   EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, in.get()), 6u);
   EXPECT_TRUE(in.Close().ok());
 
-  FileError why;
+  FileResult why;
   EXPECT_FALSE(CopyFile(dir / "f", "/dev/full/x", &why));
   EXPECT_FALSE(CopyFile(dir / "nothing", dir / "g", &why));
-  EXPECT_EQ(why.Message(), "No such file or directory opening " + dir / "nothing");
+  EXPECT_EQ(why.message(), "No such file or directory opening " + dir / "nothing");
 }
 
 TEST(Directory, ListsMatchingEntriesSorted) {

@@ -15,7 +15,9 @@ class [[nodiscard]] FileResult {
  public:
   FileResult() = default;
   static FileResult Ok() { return FileResult(); }
-  // "<what the OS error says> <doing> <path>", e.g. doing "writing".
+  // "<what the OS error says> <doing> <path>", e.g. doing "writing"; "Failed
+  // <doing> <path>" when there is no OS error (0: the step gave up for a
+  // reason of its own).
   ZEV_PLATFORM_API static FileResult Failure(int error, std::string_view doing,
                                              const std::string& path);
   // A failure whose message the caller words itself.
@@ -23,6 +25,7 @@ class [[nodiscard]] FileResult {
 
   bool ok() const { return error_ == 0 && message_.empty(); }
   explicit operator bool() const { return ok(); }
+  // The OS error; EIO for a failure that had none of its own.
   int error() const { return error_; }
   const std::string& message() const { return message_; }
 
