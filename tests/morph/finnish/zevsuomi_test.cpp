@@ -3,12 +3,12 @@
 // paths, the output buffers and lists in the host's allocator, the added
 // words in the user's dictionary directory, and only the entry points in its
 // dynamic symbol table.
-#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
+#include "dynamic_symbols.h"
 #include "test_support.h"
 #include "zev/morph/entry_points.h"
 #include "zev/platform/file_ops.h"
@@ -322,25 +322,12 @@ TEST(Zevsuomi, TheRestIsNotSupported) {
   EXPECT_EQ(list, nullptr);
 }
 
-// The symbols a library defines in its dynamic symbol table (local ones left
-// out), read from the file as the loader sees it.
+// The names a library exports.
 std::set<std::string> ExportedSymbols(const std::string& path) {
-  std::string file = ReadFile(path);
-  std::set<std::string> symbols;
-  if (file.size() < sizeof(Elf64_Ehdr) || std::memcmp(file.data(), ELFMAG, SELFMAG) != 0)
-    return symbols;
-  auto at = [&](std::size_t offset) { return file.data() + offset; };
-  const auto* header = reinterpret_cast<const Elf64_Ehdr*>(at(0));
-  const auto* sections = reinterpret_cast<const Elf64_Shdr*>(at(header->e_shoff));
-  for (int i = 0; i < header->e_shnum; ++i) {
-    if (sections[i].sh_type != SHT_DYNSYM) continue;
-    const char* names = at(sections[sections[i].sh_link].sh_offset);
-    const auto* table = reinterpret_cast<const Elf64_Sym*>(at(sections[i].sh_offset));
-    for (std::size_t s = 1; s < sections[i].sh_size / sizeof(Elf64_Sym); ++s)
-      if (table[s].st_shndx != SHN_UNDEF && ELF64_ST_BIND(table[s].st_info) != STB_LOCAL)
-        symbols.insert(names + table[s].st_name);
-  }
-  return symbols;
+  std::set<std::string> names;
+  for (const zev::test::DynamicSymbol& symbol : zev::test::DefinedDynamicSymbols(path))
+    names.insert(symbol.name);
+  return names;
 }
 
 TEST(Zevsuomi, ExportsTheEntryPointsOnly) {
