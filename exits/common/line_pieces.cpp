@@ -32,9 +32,8 @@ LinePieceReader::LinePieceReader(std::FILE* in, std::size_t bufferSize,
 bool LinePieceReader::Next(LinePiece* piece) {
   if (linePos_ == line_.size()) {
     std::uint64_t start = static_cast<std::uint64_t>(lines_.Tell());
-    line_.clear();
     linePos_ = 0;
-    if (!lines_.Next(&line_)) {
+    if (!lines_.NextView(&line_)) {
       if (in_ != nullptr && std::ferror(in_)) failed_ = true;
       return false;
     }
@@ -57,7 +56,7 @@ bool LinePieceReader::Next(LinePiece* piece) {
 }
 
 bool LinePieceReader::Seek(std::uint64_t offset) {
-  line_.clear();
+  line_ = {};
   linePos_ = 0;
   position_ = offset;
   if (!lines_.Seek(static_cast<std::int64_t>(offset))) {

@@ -37,6 +37,25 @@ bool LineReader::Next(std::string* line) {
   }
 }
 
+bool LineReader::NextView(std::string_view* line) {
+  if (begin_ == end_ && !Fill()) {
+    *line = {};
+    return false;
+  }
+  const char* start = buffer_.data() + begin_;
+  std::size_t available = end_ - begin_;
+  const void* feed = std::memchr(start, '\n', available);
+  if (feed != nullptr) {
+    std::size_t take = static_cast<const char*>(feed) - start + 1;
+    begin_ += take;
+    *line = std::string_view(start, take);
+    return true;
+  }
+  Next(&spill_);
+  *line = spill_;
+  return true;
+}
+
 bool LineReader::Seek(std::int64_t position) {
   if (file_ == nullptr) return false;
   // Passes look back a short way, mostly into the block they hold: keep it.

@@ -36,3 +36,26 @@ TEST(LineReader, ReadsWholeLinesAcrossItsBufferAndComesBack) {
   ASSERT_TRUE(reader.Next(&line));
   EXPECT_EQ(line, nul);
 }
+
+// Views come from the read buffer where a line lies in it whole and from a
+// copy where it crosses the buffer's end; either way they match Next's lines.
+TEST(LineReader, ViewsMatchWholeLinesWhereverTheBufferEnds) {
+  ScratchDir dir;
+  std::string text;
+  for (int n = 0; n < 40000; ++n) text += std::string(n % 13, 'a' + n % 26) + "\n";
+  text += std::string(150000, 'y') + "\n" + std::string("z\0", 2);
+  WriteFile(dir / "f", text);
+  zev::exits::StdioFile byLine(dir / "f", "rb"), byView(dir / "f", "rb");
+  ASSERT_TRUE(byLine && byView);
+  zev::exits::LineReader lines(byLine.get()), views(byView.get());
+  std::string line;
+  std::string_view view;
+  std::size_t count = 0;
+  while (lines.Next(&line)) {
+    ASSERT_TRUE(views.NextView(&view)) << "line " << count;
+    ASSERT_EQ(view, line) << "line " << count;
+    ++count;
+  }
+  EXPECT_FALSE(views.NextView(&view));
+  EXPECT_EQ(count, 40002u);
+}

@@ -49,7 +49,7 @@ class LinePieceReader {
   platform::LeadByteTable lead_;
   bool anyLead_;
   std::size_t capacity_;
-  std::string line_;         // the physical line the pieces are cut from
+  std::string_view line_;    // the physical line the pieces are cut from
   std::size_t linePos_ = 0;  // where the next piece starts in it
   std::uint64_t position_ = 0;
   bool failed_ = false;

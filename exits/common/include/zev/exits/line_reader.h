@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zev::exits {
@@ -18,6 +19,10 @@ class LineReader {
   // The next line, ending in its line feed (the last line of a file may have
   // none). False at the end of the input or on a read error.
   bool Next(std::string* line);
+  // The same line as a view, without copying it when it lies whole in the
+  // read buffer. The view stays valid until the next call of Next, NextView
+  // or Seek.
+  bool NextView(std::string_view* line);
 
   // Position of the next line, and a return to a position taken from Tell(),
   // for passes that look ahead.
@@ -33,6 +38,7 @@ class LineReader {
   std::size_t end_ = 0;
   std::int64_t bufferStart_ = 0;
   bool atEnd_ = false;
+  std::string spill_;  // a line that crosses the end of the buffer
 };
 
 }  // namespace zev::exits
