@@ -1,0 +1,35 @@
+// The screen image and listing files of a run. Without /T they are safe
+// temporary files, removed at the end of the run, also when it fails or is
+// interrupted (Ctrl-C, SIGTERM, SIGHUP); with /T they carry the fixed names
+// STEM.001, STEM.002 ... in the report directory and are kept.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "zev/platform/temp_file.h"
+
+namespace zev::simulators {
+
+class ScratchFiles {
+ public:
+  ScratchFiles(std::string stem, bool keep, std::string reportDirectory);
+  ~ScratchFiles();
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+
+  // Creates file `number` (1 to 99) empty and returns its path; empty when it
+  // cannot be created.
+  std::string Create(int number);
+  // The path of a file made by Create (empty before).
+  std::string Path(int number) const;
+
+ private:
+  std::string stem_;
+  bool keep_;
+  std::string directory_;
+  std::map<int, platform::TempFile> temporary_;
+  std::map<int, std::string> fixed_;
+};
+
+}  // namespace zev::simulators
