@@ -18,7 +18,13 @@ class Segmenter {
   // False when `stop` ended the run.
   bool Run(const ProgressFunction& progress, const StopFunction& stop, std::string* segmented) {
     stop_ = &stop;
-    std::vector<Token> tokens = Tokenize(table_, text_);
+    // A long text is a while in the tokenizer: it asks for a stop too.
+    bool halted = false;
+    std::vector<Token> tokens = Tokenize(table_, text_, true, [&] {
+      halted = stop && stop();
+      return halted;
+    });
+    if (halted) return false;
     Open(0, scopeText_);
     int reported = -1;
     for (const Token& token : tokens) {

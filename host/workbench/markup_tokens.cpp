@@ -36,7 +36,10 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::vector<Token> Tokenize(const MarkupTable& table, std::string_view text, bool atLineStart) {
+std::vector<Token> Tokenize(const MarkupTable& table, std::string_view text, bool atLineStart,
+                            const std::function<bool()>& stopped) {
+  constexpr std::size_t kStopStride = 1 << 16;
+  std::size_t nextAsk = kStopStride;
   std::vector<Token> tokens;
   std::size_t textBegin = 0;
   auto flushText = [&](std::size_t at) {
@@ -45,6 +48,10 @@ std::vector<Token> Tokenize(const MarkupTable& table, std::string_view text, boo
   bool lineStart = atLineStart;
   std::size_t pos = 0;
   while (pos < text.size()) {
+    if (stopped && pos >= nextAsk) {
+      nextAsk = pos + kStopStride;
+      if (stopped()) return tokens;
+    }
     if (lineStart) {
       lineStart = false;
       if (const LineRule* rule = table.LineAt(text, pos)) {

@@ -1,12 +1,11 @@
 // Editor documents: a segmented file as a table of segment records that
 // callers read and change in place (the layout is in zevdll.h).
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "allocation.h"
+#include "file_contents.h"
 #include "folder_changes.h"
 #include "zev/exits/entry_guard.h"
 #include "zev/exits/segment_markup.h"
@@ -120,18 +119,25 @@ bool HoldsSegmentMarkup(std::string_view text) {
   return !(read.size() == 1 && read[0].kind.empty() && read[0].text == text);
 }
 
+// Further start-tag attributes end at the tag's period: one holding a
+// period, a colon or a line end would end the tag early.
+bool IsTagAttributes(std::string_view attributes) {
+  return attributes.find_first_of(".:\r\n") == std::string_view::npos;
+}
+
 Outcome Format(const ZEVBDOCUMENT& document, std::string* out) {
   for (uint32_t i = 0; i < document.segmentCount; ++i) {
     const ZEVBSEGMENT* s = document.segments[i];
-    if (s == nullptr || s->text == nullptr)
-      return Outcome::Failed(ZEV_ERROR_INVALID_DATA,
-                             "segment " + std::to_string(i + 1) + " has no text");
+    auto bad = [i](const std::string& why) {
+      return Outcome::Failed(ZEV_ERROR_INVALID_DATA, "segment " + std::to_string(i + 1) + why);
+    };
+    if (s == nullptr || s->text == nullptr) return bad(" has no text");
     std::string_view text = s->text;
-    if (HoldsSegmentMarkup(text)) {
-      return Outcome::Failed(ZEV_ERROR_INVALID_DATA,
-                             "segment " + std::to_string(i + 1) + " holds segment markup");
-    }
+    if (HoldsSegmentMarkup(text)) return bad(" holds segment markup");
     const char* name = NameOf(s->kind);
+    if (name == nullptr && s->kind != ZEVB_KIND_OUTSIDE) return bad(" is of no known kind");
+    if (s->attributes[0] != nullptr && !IsTagAttributes(s->attributes[0]))
+      return bad(" has attributes that are not those of a tag");
     if (name == nullptr) {
       *out += text;
       continue;
@@ -150,10 +156,11 @@ Outcome Format(const ZEVBDOCUMENT& document, std::string* out) {
 }
 
 uint16_t Read(const char* path, ZEVBDOCUMENT* document) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ZEV_ERROR_FILE_NOT_FOUND;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return ZEV_ERROR_ACCESS_DENIED;
+  std::string content;
+  if (Outcome read = ReadWholeFile(path, &content); !read.ok()) return read.code;
+  // A segment text is a zero-terminated string: a zero byte would cut it
+  // short, and what follows would be lost when the document is written.
+  if (content.find('\0') != std::string::npos) return ZEV_ERROR_INVALID_DATA;
   std::vector<exits::MarkedSegment> read = exits::ParseSegmentedText(content);
   // The new index is built aside: a failed read leaves the document as it was.
   ZEVBDOCUMENT fresh{};

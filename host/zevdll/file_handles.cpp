@@ -67,6 +67,11 @@ Outcome InvalidHandle() {
   return Outcome::Failed(ZEV_ERROR_INVALID_HANDLE, "the file handle is not open");
 }
 
+// A pipe would keep the call waiting for a writer, a device never ends.
+Outcome NoRegularFile() {
+  return Outcome::Failed(ZEV_ERROR_ACCESS_DENIED, "it is no regular file");
+}
+
 struct OpenRequest {
   int accessFlags = O_RDONLY;
   bool writes = false;
@@ -106,6 +111,7 @@ Outcome OpenAsRequested(const std::string& path, const OpenRequest& r, std::uint
   bool exists = stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode))
     return Outcome::Failed(ZEV_ERROR_ACCESS_DENIED, "it is a directory");
+  if (exists && !S_ISREG(st.st_mode)) return NoRegularFile();
   if (exists && r.ifExists == 0) return Outcome::Failed(ZEV_ERROR_FILE_EXISTS, "it exists already");
   if (!exists && !r.createMissing) return Outcome::FromErrno(errno);
   bool create = !exists;
@@ -116,14 +122,20 @@ Outcome OpenAsRequested(const std::string& path, const OpenRequest& r, std::uint
   Outcome opened;
   if (create) {
     unsigned permissions = (attributes & ZEV_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    opened = OpenFileToChange(path, flags | O_CREAT | O_EXCL, permissions, fd);
+    opened = OpenFileToChange(path, flags | O_NONBLOCK | O_CREAT | O_EXCL, permissions, fd);
   } else if (r.writes || replace) {
-    opened = OpenFileToChange(path, flags, 0, fd);
+    opened = OpenFileToChange(path, flags | O_NONBLOCK, 0, fd);
   } else {
-    *fd = open(path.c_str(), flags | O_CLOEXEC);
+    *fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     if (*fd < 0) opened = Outcome::FromErrno(errno);
   }
   if (!opened.ok()) return opened;
+  // What took the place of the file since it was looked at is checked again.
+  if (fstat(*fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(*fd);
+    return NoRegularFile();
+  }
+  fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
   // Nothing is cut or sized before the lock is held: a file that someone
   // else keeps stays as it is.
   Outcome locked = AcquireShare(*fd, r.share, share);

@@ -2,7 +2,6 @@
 // file by pattern, and the parts of a path.
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "file_status.h"
 #include "folder_changes.h"
 #include "host_messages.h"
+#include "object_names.h"
 #include "zev/exits/entry_guard.h"
 #include "zev/host/folder_layout.h"
 #include "zev/platform/c_buffer.h"
@@ -27,16 +27,17 @@ Outcome NullPath() {
   return Outcome::Failed(ZEV_ERROR_INVALID_PARAMETER, "no path was given");
 }
 
-// A directory strictly below the system root, but not the system directory
-// itself: only such a tree is removed whole.
-bool IsBelowSystemRoot(const std::string& path) {
+// A translation folder ("NAME.F00") in the system directory: only such a
+// tree is removed whole. Anything else (the dictionaries, a directory the
+// user keeps below a system root that is their home) must be empty.
+bool IsFolderOfSystemRoot(const std::string& path) {
   std::error_code ec;
-  fs::path root = fs::weakly_canonical(host::SystemRoot(), ec);
+  fs::path system = fs::weakly_canonical(fs::path(host::SystemRoot()) / "ZEV", ec);
   if (ec) return false;
   fs::path target = fs::weakly_canonical(path, ec);
-  if (ec || target == root || target == root / "ZEV") return false;
-  auto mismatch = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-  return mismatch.first == root.end() && mismatch.second != target.end();
+  if (ec || target.parent_path() != system) return false;
+  ObjectName folder;
+  return ParseFolderObject(target.string(), &folder);
 }
 
 bool HasWildcard(const std::string& name) {
@@ -118,7 +119,7 @@ extern "C" uint16_t UtlMkMultDir(const char* path, uint16_t report) {
 extern "C" uint16_t UtlRemoveDir(const char* path, uint16_t report) {
   return GuardEntry<uint16_t>(ZEV_ERROR_NOT_ENOUGH_MEMORY, [&]() -> uint16_t {
     if (path == nullptr || *path == '\0') return NullPath().code;
-    return Report(RemoveDirectory(path, IsBelowSystemRoot(path)), report,
+    return Report(RemoveDirectory(path, IsFolderOfSystemRoot(path)), report,
                   kMessageCannotRemoveDirectory, {path});
   });
 }

@@ -104,7 +104,10 @@ Outcome MoveFile(const std::string& from, const std::string& to) {
     if (rename(from.c_str(), to.c_str()) == 0) return Outcome::Ok();
   }
   if (errno != EXDEV) return LastError();
-  // Another file system: a copy, then the original goes.
+  // Another file system: a copy, then the original goes. The file system
+  // said nothing of the target yet, so it is looked at here.
+  if (lstat(to.c_str(), &st) == 0)
+    return Outcome::Failed(ZEV_ERROR_FILE_EXISTS, to + " exists already");
   if (Outcome copied = CopyFileOver(from, to); !copied.ok()) return copied;
   if (unlink(from.c_str()) != 0) {
     Outcome failed = LastError();

@@ -26,6 +26,8 @@ constexpr const char* kHandlerClasses[] = {
     "ZevObjectManager",  "ZevPropertyHandler", "ZevGenericHandler", "ZevGenericList",
     "ZevGenericProcess", "ZevDocumentHandler", "ZevAnalysisHandler"};
 
+constexpr uint16_t kGenericHandlerDataSize = 6;
+
 struct HandlerWindow {
   std::string className;
   ZEVHANDLERCALLBACK callback = nullptr;  // of a generic handler
@@ -57,7 +59,9 @@ ZEVHWND CreateHandler(const char* className, const void* createData) {
     uint16_t size = 0;
     if (createData == nullptr) return nullptr;
     std::memcpy(&size, createData, sizeof size);
-    if (size < 2 + sizeof(ZEVHANDLERCALLBACK)) return nullptr;
+    // Callers written for the host put 6 there (a 32-bit address); the
+    // callback that follows is a whole pointer either way.
+    if (size < kGenericHandlerDataSize) return nullptr;
     std::memcpy(&window->callback, static_cast<const char*>(createData) + 2,
                 sizeof window->callback);
   }

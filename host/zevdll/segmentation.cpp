@@ -1,9 +1,8 @@
 // TAAnalyzeFile (the host's segmentation of a folder document) and ZEVUnSeg
 // (the host's unsegmenter).
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "file_contents.h"
 #include "folder_changes.h"
 #include "host_messages.h"
 #include "object_names.h"
@@ -20,14 +19,6 @@ using zev::exits::GuardEntry;
 namespace zev::zevdll {
 namespace {
 
-Outcome ReadWholeFile(const std::string& path, std::string* content) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Outcome::Failed(ZEV_ERROR_FILE_NOT_FOUND, path + " cannot be read");
-  content->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return Outcome::Failed(ZEV_ERROR_ACCESS_DENIED, path + " cannot be read");
-  return Outcome::Ok();
-}
-
 Outcome Analyze(const char* document, ZEVHWND owner, volatile int32_t* stop) {
   ObjectName name;
   if (document == nullptr || !ParseDocumentObject(document, &name))
@@ -40,14 +31,14 @@ Outcome Analyze(const char* document, ZEVHWND owner, volatile int32_t* stop) {
   if (!workbench::LoadMarkupTable(properties.markup, &table, &error))
     return Outcome::Failed(ZEV_ERROR_FILE_NOT_FOUND, error);
   workbench::DocumentFiles files = workbench::FilesOf(name.folderPath, name.document);
+  auto stopped = [stop] { return stop != nullptr && __atomic_load_n(stop, __ATOMIC_RELAXED) != 0; };
   std::string source;
-  if (Outcome read = ReadWholeFile(files.source, &source); !read.ok()) return read;
+  if (Outcome read = ReadWholeFile(files.source, &source, stopped); !read.ok()) return read;
 
   ZEVRECEIVERS receivers = CurrentReceivers();
   auto progress = [&](int percent) {
     if (receivers.progress != nullptr) receivers.progress(receivers.context, owner, percent);
   };
-  auto stopped = [stop] { return stop != nullptr && __atomic_load_n(stop, __ATOMIC_RELAXED) != 0; };
   std::string segmented;
   if (!workbench::SegmentPreparedText(table, source, progress, stopped, &segmented))
     return Outcome::Failed(ZEV_ERROR_STOPPED, "it was stopped");

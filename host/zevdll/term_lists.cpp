@@ -87,6 +87,12 @@ extern "C" uint16_t MorphAddTermToList(void** list, uint32_t* size, uint32_t* us
   if (list == nullptr || size == nullptr || used == nullptr || entry == 0 ||
       (term == nullptr && length > 0))
     return ZEV_ERROR_INVALID_PARAMETER;
+  // In the lists of zero-terminated terms a zero byte inside a term would
+  // split it, or end the list where the term begins.
+  bool terminated = type == ZEV_TERMLIST_TERMS || type == ZEV_TERMLIST_FLAGGED_TERMS ||
+                    type == ZEV_TERMLIST_CHAINED;
+  if (terminated && length > 0 && std::memchr(term, '\0', length) != nullptr)
+    return ZEV_ERROR_INVALID_PARAMETER;
   if (type == ZEV_TERMLIST_CHAINED) return AddChained(list, size, used, term, length);
   if (*list == nullptr) *size = 0;
   if (*used > *size) return ZEV_ERROR_INVALID_PARAMETER;

@@ -243,6 +243,15 @@ TEST(MessageBox, PresenterDecidesAndDefaultNeverWaits) {
     EXPECT_EQ(recorder.boxes()[0].text, "Go on?");
   }
   EXPECT_EQ(ShowBox(question), BoxAnswer::Cancel) << "the recorder is gone with its scope";
+  // Names in a box's text reach a terminal: control characters other than
+  // line ends and tabs are shown as escapes.
+  Box hostile;
+  hostile.title = "Error\x1b]0;t\x07";
+  hostile.text = "file \x1b[2Jname\x7f\xc2\x9b\n\tnext line \xc3\xa4";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(PresentOnStandardError(hostile), BoxAnswer::Ok);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[Error\\x1B]0;t\\x07]\nfile \\x1B[2Jname\\x7F\\x9B\n\tnext line \xc3\xa4\n");
   BoxAnswer a;
   EXPECT_TRUE(AnswerFromName("YES", &a));
   EXPECT_EQ(a, BoxAnswer::Yes);

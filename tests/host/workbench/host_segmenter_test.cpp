@@ -6,6 +6,7 @@
 #include "test_support.h"
 #include "zev/exits/segment_markup.h"
 #include "zev/workbench/host_segmenter.h"
+#include "zev/workbench/markup_tokens.h"
 
 namespace {
 
@@ -117,4 +118,19 @@ TEST(HostSegmenter, AStopRequestEndsTheRunWithoutOutput) {
   EXPECT_TRUE(zev::workbench::SegmentPreparedText(
       zev::test::ShippedTable("ZEVANSI"), "One.", {}, [] { return false; }, &segmented));
   EXPECT_EQ(segmented, ":qff n=1.One.:eqff.");
+}
+
+// A stop comes while a long text is still being cut into tokens, before the
+// first segment is made.
+TEST(HostSegmenter, TheTokenizerAsksForAStopOnItsWayThroughALongText) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += ":P.Some words. ";
+  const zev::workbench::MarkupTable& table = zev::test::ShippedTable("VORNXUIM");
+  std::size_t all = zev::workbench::Tokenize(table, text).size();
+  int asked = 0;
+  std::size_t some =
+      zev::workbench::Tokenize(table, text, true, [&] { return ++asked == 2; }).size();
+  EXPECT_EQ(asked, 2);
+  EXPECT_GT(some, 0u);
+  EXPECT_LT(some, all / 2);
 }

@@ -126,9 +126,36 @@ TEST_F(Editor, TextsHoldingSegmentMarkupAreNeverWritten) {
   EXPECT_EQ(Written(), ":qff n=1.a colon: and :p. tags are fine:eqff.");
 }
 
+// Records the file could not carry back as they are: attributes that end
+// the start tag early, or a kind with no tag, are refused too.
+TEST_F(Editor, RecordsTheFileCannotCarryAreNeverWritten) {
+  Read(":qff n=1.one:eqff.:qfn n=2.two:eqfn.");
+  WriteFile(Path("out.seg"), "before");
+  ZEVBSEGMENT* s = ZEVBGetSeg(&document_, 1);
+  for (const char* bad : {" x=1. :qfn", " a:b", " s=1\n"}) {
+    SCOPED_TRACE(bad);
+    void* block = nullptr;
+    ASSERT_NE(UtlAlloc(&block, 0, 16, ZEV_NOMSG), 0);
+    std::strcpy(static_cast<char*>(block), bad);
+    UtlAlloc(reinterpret_cast<void**>(&s->attributes[0]), 0, 0, ZEV_NOMSG);
+    s->attributes[0] = static_cast<char*>(block);
+    EXPECT_EQ(ZEVBFileWrite(Path("out.seg").c_str(), &document_), ZEV_ERROR_INVALID_DATA);
+    EXPECT_EQ(ReadFile(Path("out.seg")), "before");
+  }
+  UtlAlloc(reinterpret_cast<void**>(&s->attributes[0]), 0, 0, ZEV_NOMSG);
+  ZEVBGetSeg(&document_, 2)->kind = 42;
+  EXPECT_EQ(ZEVBFileWrite(Path("out.seg").c_str(), &document_), ZEV_ERROR_INVALID_DATA);
+  EXPECT_EQ(ReadFile(Path("out.seg")), "before");
+  ZEVBGetSeg(&document_, 2)->kind = ZEVB_KIND_OUTSIDE;
+  EXPECT_EQ(Written(), ":qff n=1.one:eqff.two") << "kind 0 is text outside segments";
+}
+
 TEST_F(Editor, AFailedReadLeavesTheDocumentAsItWas) {
   Read(":qff n=1.kept:eqff.");
   EXPECT_EQ(ZEVBFileRead(Path("missing.seg").c_str(), &document_), ZEV_ERROR_FILE_NOT_FOUND);
+  // A zero byte would cut its segment's text short when it is written back.
+  WriteFile(Path("zero.seg"), std::string(":qff n=1.abc\0def:eqff.", 21));
+  EXPECT_EQ(ZEVBFileRead(Path("zero.seg").c_str(), &document_), ZEV_ERROR_INVALID_DATA);
   WriteFile(Path("long.seg"), ":qff n=1." + std::string(65535, 'x') + ":eqff.");
   EXPECT_EQ(ZEVBFileRead(Path("long.seg").c_str(), &document_), ZEV_ERROR_INVALID_DATA);
   ASSERT_EQ(document_.segmentCount, 1u);
@@ -242,7 +269,7 @@ TEST_F(Editor, HandlerWindowsExistWithoutAWindowSystem) {
   struct {
     uint16_t size;
     ZEVHANDLERCALLBACK callback;
-  } data{2 + sizeof(ZEVHANDLERCALLBACK),
+  } data{6,  // as callers written for the host fill it
          [](void*, ZEVHWND, uint32_t message, uintptr_t, intptr_t) -> intptr_t {
            return message * 2;
          }};

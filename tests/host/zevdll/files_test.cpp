@@ -294,17 +294,48 @@ TEST_F(Files, CopyMoveAndDeleteKeepTargetsWholeAndRefuseToOverwriteOnMove) {
   EXPECT_EQ(UtlDelete(Path("dir").c_str(), 0, ZEV_NO_REPORT), ZEV_ERROR_ACCESS_DENIED);
 }
 
-TEST_F(Files, DirectoriesAreMadeWithParentsAndRemovedWholeOnlyBelowTheRoot) {
+TEST_F(Files, AMoveToAnotherFileSystemRefusesAnExistingTargetToo) {
+  struct stat here {
+  }, other{};
+  if (stat("/dev/shm", &other) != 0 || stat(scratch_.path().c_str(), &here) != 0 ||
+      here.st_dev == other.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  char dir[] = "/dev/shm/zevdll-test-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string from = Path("a.txt"), to = std::string(dir) + "/b.txt";
+  WriteFile(from, "alpha");
+  WriteFile(to, "beta");
+  EXPECT_EQ(UtlMove(from.c_str(), to.c_str(), 0, ZEV_NO_REPORT), ZEV_ERROR_FILE_EXISTS);
+  EXPECT_EQ(ReadFile(to), "beta");
+  EXPECT_EQ(ReadFile(from), "alpha");
+  unlink(to.c_str());
+  EXPECT_EQ(UtlMove(from.c_str(), to.c_str(), 0, ZEV_NO_REPORT), 0);
+  EXPECT_EQ(ReadFile(to), "alpha");
+  EXPECT_FALSE(platform::FileExists(from));
+  platform::RemoveTree(dir);
+}
+
+TEST_F(Files, DirectoriesAreMadeWithParentsAndRemovedWholeOnlyAsFolders) {
   std::string deep = Path("ZEV/WORK.F00/SSOURCE");
   EXPECT_EQ(UtlMkMultDir(deep.c_str(), ZEV_NO_REPORT), 0);
   EXPECT_TRUE(platform::DirectoryExists(deep));
   WriteFile(deep + "/doc", "x");
-  EXPECT_EQ(UtlRemoveDir(Path("ZEV/WORK.F00").c_str(), ZEV_NO_REPORT), 0);
+  EXPECT_EQ(UtlRemoveDir(Path("ZEV/WORK.F00/").c_str(), ZEV_NO_REPORT), 0);
   EXPECT_FALSE(platform::DirectoryExists(Path("ZEV/WORK.F00")));
-  // The system directory itself and directories outside the root go only
-  // when they are empty.
+  // The system directory, the dictionaries, anything else below the root
+  // (which may be the user's home) and directories outside it go only when
+  // they are empty.
   WriteFile(Path("ZEV/keep"), "x");
-  EXPECT_EQ(UtlRemoveDir(Path("ZEV").c_str(), ZEV_NO_REPORT), ZEV_ERROR_DIR_NOT_EMPTY);
+  for (const char* d : {"ZEV/DICT", "Documents", "ZEV/WORK.F00/SSOURCE"})
+    platform::MakeDirectories(Path(d));
+  WriteFile(Path("ZEV/DICT/suomi.add"), "sana\n");
+  WriteFile(Path("Documents/letter.txt"), "x");
+  WriteFile(Path("ZEV/WORK.F00/SSOURCE/doc"), "x");
+  for (const char* kept : {"ZEV", "ZEV/DICT", "Documents", "ZEV/WORK.F00/SSOURCE"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_EQ(UtlRemoveDir(Path(kept).c_str(), ZEV_NO_REPORT), ZEV_ERROR_DIR_NOT_EMPTY);
+    EXPECT_TRUE(platform::DirectoryExists(Path(kept)));
+  }
   ScratchDir outside;
   WriteFile(outside / "keep", "x");
   EXPECT_EQ(UtlRemoveDir(outside.path().c_str(), ZEV_NO_REPORT), ZEV_ERROR_DIR_NOT_EMPTY);
@@ -313,6 +344,34 @@ TEST_F(Files, DirectoriesAreMadeWithParentsAndRemovedWholeOnlyBelowTheRoot) {
   EXPECT_EQ(UtlRemoveDir((outside / "empty").c_str(), ZEV_NO_REPORT), 0);
   WriteFile(Path("plain"), "x");
   EXPECT_EQ(UtlMkMultDir(Path("plain").c_str(), ZEV_NO_REPORT), ZEV_ERROR_ACCESS_DENIED);
+}
+
+// A pipe would keep a call waiting for a writer, a device never ends: only
+// regular files are opened or read whole.
+TEST_F(Files, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  std::string pipe = Path("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ZEVHFILE handle = 0;
+  uint16_t action = 0;
+  for (uint16_t flag : {ZEV_OPEN_EXISTING, ZEV_OPEN_OR_CREATE, ZEV_CREATE_OR_REPLACE}) {
+    for (uint16_t mode : {ZEV_MODE_READ, ZEV_MODE_WRITE}) {
+      SCOPED_TRACE(std::to_string(flag) + " " + std::to_string(mode));
+      EXPECT_EQ(UtlOpen(pipe.c_str(), &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL, flag, mode, 0,
+                        ZEV_NO_REPORT),
+                ZEV_ERROR_ACCESS_DENIED);
+      EXPECT_EQ(handle, 0u);
+    }
+  }
+  EXPECT_EQ(UtlOpen("/dev/zero", &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL, ZEV_OPEN_EXISTING,
+                    ZEV_MODE_READ, 0, ZEV_NO_REPORT),
+            ZEV_ERROR_ACCESS_DENIED);
+  ZEVBDOCUMENT document{};
+  EXPECT_EQ(ZEVBFileRead(pipe.c_str(), &document), ZEV_ERROR_ACCESS_DENIED);
+  EXPECT_EQ(ZEVBFileRead("/dev/zero", &document), ZEV_ERROR_ACCESS_DENIED);
+  uint16_t count = 1;
+  EXPECT_EQ(ZEVUnSeg(pipe.c_str(), Path("out").c_str(), nullptr, &count, "PROJ.F00"),
+            ZEV_ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(platform::FileExists(Path("out")));
 }
 
 TEST_F(Files, PathPartsAcceptBothSeparators) {

@@ -50,6 +50,16 @@ TEST_F(TermLists, EachTypeHasItsLayoutAndEndMarker) {
   EXPECT_EQ(bad.Add("x", 0, 0, 6), ZEV_ERROR_INVALID_PARAMETER);
   EXPECT_EQ(MorphAddTermToList(&bad.data, &bad.size, &bad.used, nullptr, 3, 0, 0, 1),
             ZEV_ERROR_INVALID_PARAMETER);
+  // A zero byte inside a term would split it, or end a list of terms where
+  // the term begins; lists of lengths and offsets do not hold the bytes.
+  for (uint16_t type = ZEV_TERMLIST_TERMS; type <= ZEV_TERMLIST_CHAINED; ++type) {
+    SCOPED_TRACE(type);
+    List list;
+    bool terms = type != ZEV_TERMLIST_OFFSETS && type != ZEV_TERMLIST_FLAGGED_OFFSETS;
+    EXPECT_EQ(MorphAddTermToList(&list.data, &list.size, &list.used, "ab\0cd", 5, 0, 0, type),
+              terms ? ZEV_ERROR_INVALID_PARAMETER : 0);
+    EXPECT_EQ(list.used, terms ? 0u : 4u * (type == ZEV_TERMLIST_OFFSETS ? 1 : 2));
+  }
 }
 
 TEST_F(TermLists, ListsGrowAsTermsArriveKeepingWhatTheyHold) {

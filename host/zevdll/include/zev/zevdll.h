@@ -209,8 +209,9 @@ ZEVDLL uint16_t UtlMove(const char* source, const char* target, uint32_t reserve
 ZEVDLL uint16_t UtlDelete(const char* path, uint32_t reserved, uint16_t report);
 /* Creates a directory and its missing parents. */
 ZEVDLL uint16_t UtlMkMultDir(const char* path, uint16_t report);
-/* Removes a directory. Below the system root everything in it goes too
- * (a folder); elsewhere only an empty directory is removed. */
+/* Removes a directory. A translation folder ("NAME.F00" in the system
+ * directory) goes with everything in it; any other directory only when it
+ * is empty. */
 ZEVDLL uint16_t UtlRemoveDir(const char* path, uint16_t report);
 
 /* The file-name part of a path ("/" or "\" separate). */
@@ -570,7 +571,8 @@ ZEVDLL intptr_t HandlePLWWMChar(ZEVHWND window, uint32_t message, uintptr_t firs
  * "ZevPropertyHandler", "ZevGenericHandler", "ZevGenericList",
  * "ZevGenericProcess", "ZevDocumentHandler", "ZevAnalysisHandler" here,
  * any other class through the window receiver (null without one). For
- * "ZevGenericHandler" createData is a packed 16-bit size and a callback. */
+ * "ZevGenericHandler" createData is a packed 16-bit size (6, or more) and
+ * the callback's address (a whole pointer). */
 ZEVDLL ZEVHWND WinCreateWindow(ZEVHWND parent, const char* className, const char* title,
                                uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
                                ZEVHWND owner, ZEVHWND insertBehind, uint32_t id,

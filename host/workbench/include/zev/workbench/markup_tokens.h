@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -23,8 +24,10 @@ struct Token {
 };
 
 // `atLineStart` says whether text[0] begins a line of the document.
+// `stopped`, when given, is asked now and then on the way through a long
+// text; a true answer ends the tokens there.
 std::vector<Token> Tokenize(const MarkupTable& table, std::string_view text,
-                            bool atLineStart = true);
+                            bool atLineStart = true, const std::function<bool()>& stopped = {});
 
 bool IsBlank(char c);
 
