@@ -21,10 +21,38 @@ function(zev_add_deliverable_library name)
   zev_warnings(${name})
 endfunction()
 
+# The entry points of the exit contract, for the EXPORTS of an exit that
+# exports all of them (first-generation forms included).
+set(ZEV_CONTRACT_ENTRY_POINTS
+  ZEVPRESEG ZEVPRESEG2 ZEVPOSTSEG ZEVPOSTSEG2 ZEVPOSTTM ZEVPOSTTM2
+  ZEVPREUNSEG ZEVPREUNSEG2 ZEVPOSTUNSEG ZEVPOSTUNSEG2)
+
 # A markup exit: a deliverable library with the exit contract compiled in.
+#
+#   zev_add_exit(vorvamsg SOURCES vorvamsg.cpp ... EXPORTS ${ZEV_CONTRACT_ENTRY_POINTS})
+#
+# EXPORTS names every entry point and datum the host or a caller may look up;
+# a linker version script makes them the library's only dynamic symbols (the
+# C++ library's inline functions and unique objects stay inside, so the exit
+# can be unloaded), and -Bsymbolic binds the exit's calls of its own entry
+# points to itself, whatever else the process has loaded globally. The tests
+# check every exit's symbol table against its list (tests/exits).
 function(zev_add_exit name)
-  zev_add_deliverable_library(${name} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 EXIT "" "" "SOURCES;EXPORTS")
+  if(NOT EXIT_SOURCES OR NOT EXIT_EXPORTS OR EXIT_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zev_add_exit(${name} SOURCES files... EXPORTS symbols...)")
+  endif()
+  zev_add_deliverable_library(${name} ${EXIT_SOURCES})
   target_link_libraries(${name} PRIVATE zev_exit_common zev_api zevplatform)
+
+  list(JOIN EXIT_EXPORTS ";\n    " globals)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports.map)
+  file(CONFIGURE OUTPUT ${script}
+    CONTENT "{\n  global:\n    ${globals};\n  local: *;\n};\n")
+  target_link_options(${name} PRIVATE -Wl,--version-script=${script} -Wl,-Bsymbolic)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+  set_property(TARGET ${name} PROPERTY ZEV_EXPORTS "${EXIT_EXPORTS}")
+  set_property(GLOBAL APPEND PROPERTY ZEV_EXITS ${name})
 endfunction()
 
 function(zev_add_program name)

@@ -19,9 +19,8 @@ struct DoubleBytePage {
   LeadRange ranges[2];
 };
 
-// Lead-byte ranges of the double-byte pages the suite meets. The IBM PC data
-// pages follow the Windows page of their language, except 1381, whose leads
-// start at 0x8C.
+// Lead-byte ranges of the double-byte pages the suite meets. Pages of one
+// language share their ranges, except 1381, whose leads start at 0x8C.
 constexpr DoubleBytePage kDoubleBytePages[] = {
     {932, {{0x81, 0x9F}, {0xE0, 0xFC}}}, {942, {{0x81, 0x9F}, {0xE0, 0xFC}}},
     {943, {{0x81, 0x9F}, {0xE0, 0xFC}}}, {936, {{0x81, 0xFE}, {0, 0}}},
@@ -114,6 +113,7 @@ LeadByteTable LeadBytesOf(int codePage) {
       if (range.first == 0) continue;
       for (int b = range.first; b <= range.last; ++b)
         table.lead[static_cast<std::size_t>(b)] = true;
+      table.anyLead = true;
     }
   }
   return table;

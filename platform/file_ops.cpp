@@ -14,38 +14,49 @@ std::size_t LastSeparator(const std::string& path) {
   return path.find_last_of("/\\");
 }
 
-bool CopyContents(int in, int out) {
+// Notes the cause of a failure, when the caller asked for it, and fails.
+bool Fail(FileError* why, int code, const char* action, const std::string& path) {
+  if (why != nullptr) *why = FileError{code, action, path};
+  return false;
+}
+
+// `target` names the file the copy is for, in the causes of failures.
+bool CopyContents(int in, int out, const std::string& from, const std::string& target,
+                  FileError* why) {
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = read(in, buffer, sizeof buffer);
     if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return Fail(why, errno, "reading", from);
     }
     for (ssize_t done = 0; done < n;) {
       ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
       if (w < 0) {
         if (errno == EINTR) continue;
-        return false;
+        return Fail(why, errno, "writing", target);
       }
       done += w;
     }
   }
 }
 
-// Copies into a file that already exists (a fresh temporary one).
-bool CopyInto(const std::string& from, const std::string& to) {
+// Copies into a file that already exists (a fresh temporary one) on its way
+// to `target`.
+bool CopyInto(const std::string& from, const std::string& to, const std::string& target,
+              FileError* why) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0) return Fail(why, errno, "opening", from);
   int out = open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (out < 0) {
+    int code = errno;
     close(in);
-    return false;
+    return Fail(why, code, "creating", target);
   }
-  bool ok = CopyContents(in, out);
-  ok = (fsync(out) == 0 || errno == EINVAL) && ok;
-  ok = close(out) == 0 && ok;
+  bool ok = CopyContents(in, out, from, target, why);
+  if (ok && fsync(out) != 0 && errno != EINVAL) ok = Fail(why, errno, "writing", target);
+  if (close(out) != 0 && ok) ok = Fail(why, errno, "writing", target);
   close(in);
   return ok;
 }
@@ -108,30 +119,33 @@ std::string FileNameOf(const std::string& path) {
   return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
-bool ReplaceFile(const std::string& replacement, const std::string& target) {
+bool ReplaceFile(const std::string& replacement, const std::string& target, FileError* why) {
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) chmod(replacement.c_str(), st.st_mode & 07777);
   if (rename(replacement.c_str(), target.c_str()) == 0) return true;
-  if (errno != EXDEV) return false;
+  if (errno != EXDEV) return Fail(why, errno, "replacing", target);
   // Another file system: copy beside the target first, then rename there.
   std::optional<TempFile> beside = TempFile::Create(FileNameOf(target), DirectoryOf(target));
-  if (!beside || !CopyInto(replacement, beside->path())) return false;
+  if (!beside) return Fail(why, errno, "creating a file beside", target);
+  if (!CopyInto(replacement, beside->path(), target, why)) return false;
   if (stat(target.c_str(), &st) == 0) chmod(beside->path().c_str(), st.st_mode & 07777);
-  if (rename(beside->path().c_str(), target.c_str()) != 0) return false;
+  if (rename(beside->path().c_str(), target.c_str()) != 0)
+    return Fail(why, errno, "replacing", target);
   beside->Keep();
   unlink(replacement.c_str());
   return true;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-  if (!FileExists(from)) return false;
+bool CopyFile(const std::string& from, const std::string& to, FileError* why) {
+  if (!FileExists(from)) return Fail(why, ENOENT, "opening", from);
   std::optional<ReplacementFile> out = ReplacementFile::For(to);
-  if (!out || !CopyInto(from, out->path())) return false;
+  if (!out) return Fail(why, errno, "creating a file beside", to);
+  if (!CopyInto(from, out->path(), to, why)) return false;
   if (!FileExists(to)) {
     struct stat st {};
     if (stat(from.c_str(), &st) == 0) chmod(out->path().c_str(), st.st_mode & 0777);
   }
-  return out->Commit();
+  return out->Commit(why);
 }
 
 std::optional<ReplacementFile> ReplacementFile::For(const std::string& target) {
@@ -147,9 +161,9 @@ std::optional<ReplacementFile> ReplacementFile::For(const std::string& target) {
   return ReplacementFile(target, std::move(*temp));
 }
 
-bool ReplacementFile::Commit() {
-  if (!temp_.valid()) return false;
-  if (!ReplaceFile(temp_.path(), target_)) return false;
+bool ReplacementFile::Commit(FileError* why) {
+  if (!temp_.valid()) return Fail(why, EINVAL, "replacing", target_);
+  if (!ReplaceFile(temp_.path(), target_, why)) return false;
   temp_.Keep();
   return true;
 }

@@ -1,27 +1,27 @@
 // msgcat_bench [MB]: import (ParseFile) plus export (ExportFile) of vorxpg4 on
 // a generated catalogue of MB megabytes (default 50), printed as MB/s and as
-// ratios against two baselines measured in the same run on the same file:
-// copying it (the I/O floor) and compiling it with gencat.
-#include <spawn.h>
-#include <sys/wait.h>
+// ratios against baselines measured in the same run on the same file: a copy
+// as the platform makes it (written, forced to the disk and renamed into
+// place: CopyFile), a plain copy as cp makes it (nothing forced to the disk,
+// the I/O floor), and compiling it with gencat. Times are the best of 5 runs
+// taken in turn, in wall-clock and in processor time. Goal: import plus
+// export within 5 times the platform's copy, the baseline of the figures
+// this benchmark was first judged by.
+#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "bench_timing.h"
 #include "vorxpg4.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/library.h"
 #include "zev/platform/temp_file.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using zev::bench::Times;
 
 // A catalogue with the usual mix of lines: comments, sets, plain, quoted,
 // continued and escaped messages. gencat's time grows much faster than the
@@ -62,34 +62,6 @@ void Generate(const std::string& path, std::size_t bytes) {
   std::fclose(out);
 }
 
-double Best(int runs, const std::function<void()>& body) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    body();
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (seconds < best) best = seconds;
-  }
-  return best;
-}
-
-bool RunGencat(const std::string& catalogue, const std::string& source) {
-  zev::platform::RemoveFile(catalogue);
-  std::vector<std::string> env = {"LC_ALL=C.UTF-8"};
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::string(*e).rfind("LC_ALL=", 0) != 0) env.push_back(*e);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = "/usr/bin/gencat";
-  char* argv[] = {program.data(), const_cast<char*>(catalogue.c_str()),
-                  const_cast<char*>(source.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,27 +84,45 @@ int main(int argc, char** argv) {
   std::string segmented = folder + "/SSOURCE/app.msg";
   std::string target = folder + "/STARGET/app.msg";
   std::string exported = dir + "/exported.seg";
+  std::string copied = dir + "/copy.msg";
   Generate(source, megabytes << 20);
   double size = static_cast<double>(*zev::platform::FileSize(source)) / (1 << 20);
+  if (parse(source.c_str(), segmented.c_str(), nullptr) != 1 ||
+      !zev::platform::CopyFile(segmented, target)) {
+    std::fprintf(stderr, "msgcat_bench: the import failed\n");
+    return 1;
+  }
 
-  const int runs = 3;
-  double copy = Best(runs, [&] { zev::platform::CopyFile(source, dir + "/copy.msg"); });
-  bool gencatOk = true;
-  double gencat = Best(runs, [&] { gencatOk &= RunGencat(dir + "/app.cat", source); });
-  double import = Best(runs, [&] { parse(source.c_str(), segmented.c_str(), nullptr); });
-  zev::platform::CopyFile(segmented, target);
-  double exportTime = Best(runs, [&] { exportFile(target.c_str(), exported.c_str()); });
-  double both = import + exportTime;
+  const int runs = 15;
+  Times platformCopy, plainCopy, gencat, importTimes, exportTimes;
+  bool ok = true;
+  for (int run = 0; run < runs; ++run) {
+    ok = zev::bench::KeepCopyTimes(source, copied, &platformCopy, &plainCopy) && ok;
+    importTimes.Keep(
+        zev::bench::Time([&] { ok = parse(source.c_str(), segmented.c_str(), nullptr) && ok; }));
+    exportTimes.Keep(
+        zev::bench::Time([&] { ok = exportFile(target.c_str(), exported.c_str()) && ok; }));
+  }
+  // gencat's time grows much faster than the catalogue: one run is plenty.
+  zev::platform::RemoveFile(dir + "/app.cat");
+  bool gencatOk = zev::bench::TimeProgram({"gencat", dir + "/app.cat", source}, &gencat);
+  Times both{importTimes.wall + exportTimes.wall, importTimes.cpu + exportTimes.cpu};
 
-  std::printf("catalogue: %.1f MB (best of %d runs)\n", size, runs);
-  std::printf("copy (I/O floor):    %8.3f s  %8.1f MB/s\n", copy, size / copy);
-  std::printf("gencat:              %8.3f s  %8.1f MB/s%s\n", gencat, size / gencat,
-              gencatOk ? "" : "  (gencat failed)");
-  std::printf("import:              %8.3f s  %8.1f MB/s\n", import, size / import);
-  std::printf("export:              %8.3f s  %8.1f MB/s\n", exportTime, size / exportTime);
-  std::printf("import + export:     %8.3f s  %8.1f MB/s\n", both, size / both);
-  std::printf("ratio to copy:       %8.2f x\n", both / copy);
-  std::printf("ratio to gencat:     %8.2f x\n", both / gencat);
+  std::printf("catalogue: %.1f MB, best of %d runs    wall s    cpu s   MB/s (wall)\n", size, runs);
+  auto line = [&](const char* name, const Times& t) { zev::bench::PrintTimes(name, t, size); };
+  line("copy as the platform makes it", platformCopy);
+  line("plain copy (cp)", plainCopy);
+  line("gencat", gencat);
+  line("import", importTimes);
+  line("export", exportTimes);
+  line("import + export", both);
+  double goal = both.wall / platformCopy.wall;
+  std::printf("ratio to the platform's copy: wall %6.2f x%s\n", goal,
+              goal <= 5 ? "" : "  ABOVE GOAL 5");
+  std::printf("ratio to a plain copy:        wall %6.2f x, cpu %6.2f x\n",
+              both.wall / plainCopy.wall, both.cpu / plainCopy.cpu);
+  std::printf("ratio to gencat:              wall %6.2f x, cpu %6.2f x%s\n",
+              both.wall / gencat.wall, both.cpu / gencat.cpu, gencatOk ? "" : "  (gencat failed)");
   zev::platform::RemoveTree(dir);
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -1,13 +1,17 @@
-// Preparation and export of a generated 20 MB panel group, in MB/s and as a
-// ratio against copying the same file in the same run ("x_copy": how many
-// times as long as a plain copy).
-#include <benchmark/benchmark.h>
-
+// uim_bench [MB]: the UIM exit's preparation and export rewrite of a
+// generated panel group of MB megabytes (default 20), printed as MB/s and as
+// ratios against copying the same file in the same run: as the platform
+// copies (written, forced to the disk and renamed into place: CopyFile), and
+// as cp copies (nothing forced to the disk, the I/O floor). Times are the
+// best of 15 runs taken in turn, in wall-clock and processor time. Goal: the
+// preparation within 5 times the platform's copy, the baseline of the
+// figures this benchmark was first judged by.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "bench_timing.h"
 #include "export_rewrite.h"
-#include "pass_timer.h"
 #include "preparation.h"
 #include "zev/exits/produced_file.h"
 #include "zev/platform/file_ops.h"
@@ -15,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kTargetSize = 20u << 20;
+using zev::bench::Times;
 
 // One display panel and one help module with the usual constructs; the
 // names change with `n` so that synonym lists do not merge into one line.
@@ -47,66 +51,52 @@ std::string PanelAndHelp(int n) {
          id + "'.order orders\n:ISCHSYN NAME='syn" + id + "'.purchase\n";
 }
 
-struct Files {
-  std::string dir, source, prepared, scratch;
-  std::uint64_t size = 0;
-  Files() {
-    dir = zev::platform::TempDirectory() + "/uimbench-XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    source = dir + "/panels.uim";
-    prepared = dir + "/prepared.uim";
-    scratch = dir + "/out.uim";
-    std::string text = ":PNLGRP SUBMSGF = OEMSGF .\n:IMPORT NAME = '*' PNLGRP=QHENGCMD .\n";
-    std::FILE* f = std::fopen(source.c_str(), "wb");
-    for (int n = 0; text.size() < kTargetSize; ++n) text += PanelAndHelp(n);
-    text += ":EPNLGRP.\n";
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    size = text.size();
-    zev::uim::PrepareSourceFile(source, prepared, nullptr);
-  }
-  ~Files() { zev::platform::RemoveTree(dir); }
-};
-
-Files& Data() {
-  static Files files;
-  return files;
-}
-
-double copySeconds = 0;
-
-template <typename Pass>
-void Measure(benchmark::State& state, std::uint64_t bytes, Pass pass, bool baseline = false) {
-  double perRun = zev::bench::TimePasses(state, bytes, pass);
-  if (baseline) copySeconds = perRun;
-  if (copySeconds > 0) state.counters["x_copy"] = perRun / copySeconds;
-}
-
-void BM_CopyBaseline(benchmark::State& state) {
-  Files& f = Data();
-  Measure(
-      state, f.size, [&] { zev::platform::CopyFile(f.source, f.scratch); }, true);
-}
-
-void BM_Prepare(benchmark::State& state) {
-  Files& f = Data();
-  Measure(state, f.size, [&] { zev::uim::PrepareSourceFile(f.source, f.scratch, nullptr); });
-}
-
-void BM_Export(benchmark::State& state) {
-  Files& f = Data();
-  std::uint64_t size = zev::platform::FileSize(f.prepared).value_or(0);
-  Measure(state, size, [&] {
-    zev::exits::StdioFile in(f.prepared, "rb");
-    zev::exits::StdioFile out(f.scratch, "wb");
-    zev::uim::RewriteForExport(in.get(), out.get());
-  });
-}
-
 }  // namespace
 
-BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Prepare)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+int main(int argc, char** argv) {
+  std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
+  std::string dir = zev::platform::TempDirectory() + "/uimbench-XXXXXX";
+  if (mkdtemp(dir.data()) == nullptr) return 2;
+  std::string source = dir + "/panels.uim";
+  std::string prepared = dir + "/prepared.uim";
+  std::string scratch = dir + "/out.uim";
+  std::string text = ":PNLGRP SUBMSGF = OEMSGF .\n:IMPORT NAME = '*' PNLGRP=QHENGCMD .\n";
+  for (int n = 0; text.size() < (megabytes << 20); ++n) text += PanelAndHelp(n);
+  text += ":EPNLGRP.\n";
+  std::FILE* f = std::fopen(source.c_str(), "wb");
+  if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() ||
+      std::fclose(f) != 0)
+    return 2;
+  double size = static_cast<double>(text.size()) / (1 << 20);
+  (void)zev::uim::PrepareSourceFile(source, prepared, nullptr);
 
-BENCHMARK_MAIN();
+  const int runs = 15;
+  Times platformCopy, plainCopy, prepare, rewrite;
+  bool ok = true;
+  for (int run = 0; run < runs; ++run) {
+    ok = zev::bench::KeepCopyTimes(source, scratch, &platformCopy, &plainCopy) && ok;
+    prepare.Keep(
+        zev::bench::Time([&] { (void)zev::uim::PrepareSourceFile(source, scratch, nullptr); }));
+    rewrite.Keep(zev::bench::Time([&] {
+      zev::exits::StdioFile in(prepared, "rb");
+      zev::exits::StdioFile out(scratch, "wb");
+      ok = zev::uim::RewriteForExport(in.get(), out.get()) && ok;
+    }));
+  }
+  std::printf("panel group: %.1f MB, best of %d runs  wall s    cpu s   MB/s (wall)\n", size, runs);
+  auto line = [&](const char* name, const Times& t) { zev::bench::PrintTimes(name, t, size); };
+  line("copy as the platform makes it", platformCopy);
+  line("plain copy (cp)", plainCopy);
+  line("preparation", prepare);
+  line("export rewrite", rewrite);
+  for (auto [name, t] : {std::pair{"preparation", prepare}, std::pair{"export rewrite", rewrite}}) {
+    double goal = t.wall / platformCopy.wall;
+    std::printf(
+        "%-15s ratio to the platform's copy: wall %6.2f x%s; to a plain copy: wall %6.2f x, cpu "
+        "%6.2f x\n",
+        name, goal, goal <= 5 ? "" : "  ABOVE GOAL 5", t.wall / plainCopy.wall,
+        t.cpu / plainCopy.cpu);
+  }
+  zev::platform::RemoveTree(dir);
+  return ok ? 0 : 1;
+}

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+
+#include "zev/platform/checked_file.h"
 
 namespace zev::cdb {
 
@@ -13,8 +16,8 @@ inline constexpr int kColumns = 80;
 bool Split80Stream(std::FILE* in, std::FILE* out);
 bool Join80Stream(std::FILE* in, std::FILE* out);
 
-// The same between two files; false when either cannot be opened.
-bool Split80File(const char* inputPath, const char* outputPath);
-bool Join80File(const char* inputPath, const char* outputPath);
+// The same between two files; the outcome with the cause of a failure.
+platform::FileStatus Split80File(const std::string& inputPath, const std::string& outputPath);
+platform::FileStatus Join80File(const std::string& inputPath, const std::string& outputPath);
 
 }  // namespace zev::cdb

@@ -1,7 +1,9 @@
 // The entry points of the CDB exit. Import: the CDB file becomes prepared
 // text, goes to the plain-text exit in its 80-column form and comes back
 // joined for the host to segment. Export: the reverse, ending with the
-// binary file in place of the exported text.
+// binary file in place of the exported text. A step that fails ends the entry
+// point with a box and result 0, and leaves no file behind.
+#include <cerrno>
 #include <string>
 
 #include "columns80.h"
@@ -9,18 +11,42 @@
 #include "post_export.h"
 #include "pre_parse.h"
 #include "zev/exits/entry_guard.h"
+#include "zev/exits/failed_pass.h"
 #include "zev/exits/first_generation.h"
 #include "zev/exits/produced_file.h"
 #include "zev/platform/file_ops.h"
+#include "zev/platform/temp_file.h"
 
-using zev::exits::GuardEntry;
-using zev::exits::NewWorkFile;
-using zev::exits::WorkFile;
+using namespace zev::exits;
+using zev::platform::FileError;
+using zev::platform::FileStatus;
 
 namespace {
 
 constexpr const char* kWorkStem = "\\vornxcdb.tmp";
 constexpr const char* kSecondWorkStem = "\\vornxcdb.tp2";
+constexpr PassFailureBox kImportFailed{"CDB Import",
+                                       "The CDB file could not be prepared for translation."};
+constexpr PassFailureBox kExportFailed{
+    "CDB Export",
+    "The exported text could not be turned back into the CDB file; it is left as the host wrote "
+    "it."};
+
+// A work file in `directory` (the temporary directory when empty); nothing,
+// after the box, when none can be created.
+std::optional<WorkFile> NewWork(const char* stem, const PassFailureBox& box,
+                                const std::string& directory = {}) {
+  std::optional<WorkFile> work = zev::platform::TempFile::Create(stem, directory);
+  if (!work) {
+    ShowPassFailure(box, {errno, "creating a file in",
+                          directory.empty() ? zev::platform::TempDirectory() : directory});
+  }
+  return work;
+}
+
+FileError HandOffFailed(const std::string& file) {
+  return {0, "in the plain-text exit ZEVANSI with", file};
+}
 
 }  // namespace
 
@@ -28,32 +54,33 @@ ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, co
                                 const char* sourcePath, char* outputPath, int32_t* noSegmentFlag,
                                 ZEVHWND progressWindow, int16_t* cancelFlag) {
   return GuardEntry(0, [&]() -> int32_t {
+    StoreOutputPath(outputPath, "");
     if (outputPath == nullptr) return 0;
-    std::optional<WorkFile> prepared = NewWorkFile(kWorkStem);
+    std::optional<WorkFile> prepared = NewWork(kWorkStem, kImportFailed);
     if (!prepared) return 0;
-    // An unreadable source still goes the whole way, as an empty text, and
-    // the result tells the host that the conversion failed.
-    bool converted = zev::cdb::PreParseFile(sourcePath, prepared->path().c_str(), progressWindow);
+    FileStatus status = zev::cdb::PreParseFile(sourcePath != nullptr ? sourcePath : "",
+                                               prepared->path(), progressWindow);
+    if (!status) return EndPass(status, kImportFailed);
 
-    std::optional<WorkFile> columns = NewWorkFile(kSecondWorkStem);
+    std::optional<WorkFile> columns = NewWork(kSecondWorkStem, kImportFailed);
     if (!columns) return 0;
-    if (!zev::cdb::Split80File(prepared->path().c_str(), columns->path().c_str())) return 0;
+    status = zev::cdb::Split80File(prepared->path(), columns->path());
+    if (!status) return EndPass(status, kImportFailed);
     prepared->Remove();
 
     std::string processed;
     zev::cdb::HandOff handOff = zev::cdb::PlainTextImport(
         markupName, modeText, extraText, columns->path(), &processed, progressWindow, cancelFlag);
     WorkFile processedFile(processed);
-    if (handOff == zev::cdb::HandOff::kFailed) return 0;
+    if (handOff == zev::cdb::HandOff::kFailed)
+      return EndPass(HandOffFailed(columns->path()), kImportFailed);
     // The plain-text exit may also have worked on its input in place.
     const std::string& text = processed.empty() ? columns->path() : processedFile.path();
 
-    std::optional<WorkFile> joined = NewWorkFile(kWorkStem);
-    if (!joined) return 0;
-    if (!zev::cdb::Join80File(text.c_str(), joined->path().c_str())) return 0;
-    zev::exits::StoreOutputPath(outputPath, joined->Keep());
     if (noSegmentFlag != nullptr) *noSegmentFlag = 0;
-    return converted ? 1 : 0;
+    return ProduceForHost(kWorkStem, outputPath, kImportFailed, [&](const std::string& joined) {
+      return zev::cdb::Join80File(text, joined);
+    });
   });
 }
 
@@ -61,32 +88,37 @@ ZEV_EXIT_API int32_t ZEVPOSTUNSEG2(const char* reserved1, const char* reserved2,
                                    const char* reserved3, const char* exportPath,
                                    intptr_t reserved5, int16_t* cancelFlag) {
   return GuardEntry(0, [&]() -> int32_t {
-    if (exportPath == nullptr) return 0;
-    std::optional<WorkFile> columns = NewWorkFile(kWorkStem);
+    std::string exported = exportPath != nullptr ? exportPath : "";
+    std::optional<WorkFile> columns = NewWork(kWorkStem, kExportFailed);
     if (!columns) return 0;
-    if (!zev::cdb::Split80File(exportPath, columns->path().c_str())) return 0;
+    FileStatus status = zev::cdb::Split80File(exported, columns->path());
+    if (!status) return EndPass(status, kExportFailed);
     if (zev::cdb::PlainTextExport(reserved1, reserved2, reserved3, columns->path(), reserved5,
                                   cancelFlag) == zev::cdb::HandOff::kFailed) {
-      return 0;
+      return EndPass(HandOffFailed(columns->path()), kExportFailed);
     }
 
     // The exported file changes only at the very end, in one step: a refused
     // or failed conversion leaves it as the host wrote it.
     std::optional<zev::platform::ReplacementFile> binary =
-        zev::platform::ReplacementFile::For(exportPath);
-    if (!binary) return 0;
-    if (!zev::cdb::Join80File(columns->path().c_str(), binary->path().c_str())) return 0;
+        zev::platform::ReplacementFile::For(exported);
+    if (!binary)
+      return EndPass(FileError{errno, "creating a file beside", exported}, kExportFailed);
+    status = zev::cdb::Join80File(columns->path(), binary->path());
+    if (!status) return EndPass(status, kExportFailed);
     columns->Remove();
     std::optional<WorkFile> work =
-        zev::platform::TempFile::Create(kWorkStem, zev::platform::DirectoryOf(exportPath));
+        NewWork(kWorkStem, kExportFailed, zev::platform::DirectoryOf(exported));
     if (!work) return 0;
     // The conversion takes the work file over, whatever its outcome.
     std::string workPath = work->Keep();
-    if (zev::cdb::PostExportFile(binary->path().c_str(), workPath.c_str()).result !=
-        zev::cdb::ExportOutcome::kDone) {
-      return 0;
-    }
-    return binary->Commit() ? 1 : 0;
+    zev::cdb::ExportOutcome outcome = zev::cdb::PostExportFile(binary->path(), workPath);
+    if (outcome.result == zev::cdb::ExportOutcome::kRefused) return 0;  // explained in its box
+    if (outcome.result != zev::cdb::ExportOutcome::kDone)
+      return EndPass(outcome.cause, kExportFailed);
+    FileError why;
+    if (!binary->Commit(&why)) return EndPass(why, kExportFailed);
+    return 1;
   });
 }
 

@@ -6,6 +6,7 @@
 #include "cdb_tags.h"
 #include "hex_codec.h"
 #include "zev/exits/error_box.h"
+#include "zev/exits/file_pass.h"
 #include "zev/exits/produced_file.h"
 #include "zev/platform/code_page.h"
 #include "zev/platform/file_ops.h"
@@ -201,7 +202,8 @@ void ExplainRefusal(const ExportOutcome& outcome, const char* textPath) {
 ExportOutcome PostExportStream(std::FILE* in, std::FILE* out) {
   Converter converter(out);
   int c;
-  while ((c = std::getc(in)) != EOF) {
+  // A full disk ends the pass: nothing after it could be written.
+  while (!std::ferror(out) && (c = std::getc(in)) != EOF) {
     if (!converter.Feed(static_cast<char>(c))) return converter.outcome();
   }
   converter.Finish();
@@ -210,23 +212,25 @@ ExportOutcome PostExportStream(std::FILE* in, std::FILE* out) {
   return outcome;
 }
 
-ExportOutcome PostExportFile(const char* textPath, const char* workPath) {
+ExportOutcome PostExportFile(const std::string& textPath, const std::string& workPath) {
+  exits::WorkFile work{workPath};
   ExportOutcome outcome;
-  outcome.result = ExportOutcome::kFailed;
-  if (textPath == nullptr || workPath == nullptr) return outcome;
-  exits::WorkFile work{std::string(workPath)};
-  exits::StdioFile in(textPath, "rb");
-  if (!in) return outcome;
-  exits::StdioFile out(workPath, "wb");
-  if (!out) return outcome;
-  outcome = PostExportStream(in.get(), out.get());
-  in.Close();
-  if (!out.Close() && outcome.result == ExportOutcome::kDone)
+  platform::FileStatus status =
+      exits::RunFilePass(textPath, workPath, [&](std::FILE* in, std::FILE* out) {
+        outcome = PostExportStream(in, out);
+        return outcome.result == ExportOutcome::kDone;
+      });
+  if (outcome.result == ExportOutcome::kRefused) {
+    ExplainRefusal(outcome, textPath.c_str());
+    return outcome;
+  }
+  if (status && !platform::ReplaceFile(work.path(), textPath, &outcome.cause)) {
     outcome.result = ExportOutcome::kFailed;
-  if (outcome.result == ExportOutcome::kRefused) ExplainRefusal(outcome, textPath);
-  if (outcome.result != ExportOutcome::kDone) return outcome;
-  if (!platform::ReplaceFile(work.path(), textPath)) {
+    return outcome;
+  }
+  if (!status) {
     outcome.result = ExportOutcome::kFailed;
+    outcome.cause = status.error();
     return outcome;
   }
   work.Keep();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "zev/platform/checked_file.h"
+
 namespace zev::cdb {
 
 // A length byte holds at most this.
@@ -17,6 +19,8 @@ struct ExportOutcome {
   // would need (text and tail).
   std::string text;
   std::size_t valueLength = 0;
+  // kFailed (PostExportFile): what went wrong with which file.
+  platform::FileError cause;
 };
 
 // Reads the exported text from `in` and writes the CDB file to `out`, which
@@ -27,6 +31,6 @@ ExportOutcome PostExportStream(std::FILE* in, std::FILE* out);
 // Converts `textPath` into the CDB file in place, through `workPath`, which
 // is gone when the call returns. A refused or failed conversion leaves
 // `textPath` as it was; a refusal is explained in an error box.
-ExportOutcome PostExportFile(const char* textPath, const char* workPath);
+ExportOutcome PostExportFile(const std::string& textPath, const std::string& workPath);
 
 }  // namespace zev::cdb

@@ -6,7 +6,7 @@
 
 #include "cdb_tags.h"
 #include "hex_codec.h"
-#include "zev/exits/produced_file.h"
+#include "zev/exits/file_pass.h"
 
 namespace zev::cdb {
 namespace {
@@ -115,7 +115,8 @@ bool PreParseStream(std::FILE* in, std::FILE* out, exits::ProgressReporter* prog
   bool headless = false;
   bool translatable = false;
   std::array<unsigned char, 255> value;
-  for (;;) {
+  // A full disk ends the pass: nothing after it could be written.
+  while (!std::ferror(out)) {
     c = source.Get();
     while (c == 0) {
       text.Emit(kHexKind, 0);
@@ -155,15 +156,12 @@ bool PreParseStream(std::FILE* in, std::FILE* out, exits::ProgressReporter* prog
   return text.ok() && !source.failed();
 }
 
-bool PreParseFile(const char* binaryPath, const char* outputPath, ZEVHWND progressWindow) {
-  if (binaryPath == nullptr || outputPath == nullptr) return false;
-  exits::StdioFile in(binaryPath, "rb");
-  if (!in) return false;
-  exits::StdioFile out(outputPath, "wb");
-  if (!out) return false;
-  exits::ProgressReporter progress(progressWindow, in.get());
-  bool ok = PreParseStream(in.get(), out.get(), &progress);
-  return out.Close() && ok;
+platform::FileStatus PreParseFile(const std::string& binaryPath, const std::string& outputPath,
+                                  ZEVHWND progressWindow) {
+  return exits::RunFilePass(binaryPath, outputPath, [&](std::FILE* in, std::FILE* out) {
+    exits::ProgressReporter progress(progressWindow, in);
+    return PreParseStream(in, out, &progress);
+  });
 }
 
 }  // namespace zev::cdb

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "zev/exits/progress.h"
+#include "zev/platform/checked_file.h"
 
 namespace zev::cdb {
 
@@ -14,8 +16,9 @@ namespace zev::cdb {
 // on a read or write error.
 bool PreParseStream(std::FILE* in, std::FILE* out, exits::ProgressReporter* progress);
 
-// The same between two files; false when either cannot be opened.
-bool PreParseFile(const char* binaryPath, const char* outputPath, ZEVHWND progressWindow);
+// The same between two files; the outcome with the cause of a failure.
+platform::FileStatus PreParseFile(const std::string& binaryPath, const std::string& outputPath,
+                                  ZEVHWND progressWindow);
 
 // Whether the text of a translatable value comes back byte for byte from the
 // text-mode round trip and the conversion back: a line feed without a CR

@@ -10,23 +10,40 @@
 
 using zev::exits::GuardEntry;
 
+namespace {
+
+std::string PathOf(const char* path) {
+  return path != nullptr ? path : "";
+}
+
+// 1 when the step wrote all of its output; 0 when it failed and left none.
+int32_t Step(const zev::platform::FileStatus& status) {
+  return status ? 1 : 0;
+}
+
+}  // namespace
+
 ZEV_EXIT_API int32_t PreParse(const char* binaryPath, const char* outputPath,
                               ZEVHWND progressWindow) {
-  return GuardEntry(
-      0, [&] { return zev::cdb::PreParseFile(binaryPath, outputPath, progressWindow) ? 1 : 0; });
+  return GuardEntry(0, [&] {
+    return Step(zev::cdb::PreParseFile(PathOf(binaryPath), PathOf(outputPath), progressWindow));
+  });
 }
 
 ZEV_EXIT_API int32_t Split80(const char* inputPath, const char* outputPath) {
-  return GuardEntry(0, [&] { return zev::cdb::Split80File(inputPath, outputPath) ? 1 : 0; });
+  return GuardEntry(
+      0, [&] { return Step(zev::cdb::Split80File(PathOf(inputPath), PathOf(outputPath))); });
 }
 
 ZEV_EXIT_API int32_t Join80(const char* inputPath, const char* outputPath) {
-  return GuardEntry(0, [&] { return zev::cdb::Join80File(inputPath, outputPath) ? 1 : 0; });
+  return GuardEntry(
+      0, [&] { return Step(zev::cdb::Join80File(PathOf(inputPath), PathOf(outputPath))); });
 }
 
 ZEV_EXIT_API int32_t PostExport(const char* exportedPath, const char* workPath) {
   return GuardEntry(0, [&] {
-    return zev::cdb::PostExportFile(exportedPath, workPath).result == zev::cdb::ExportOutcome::kDone
+    return zev::cdb::PostExportFile(PathOf(exportedPath), PathOf(workPath)).result ==
+                   zev::cdb::ExportOutcome::kDone
                ? 1
                : 0;
   });

@@ -18,8 +18,11 @@ bool SplitDocumentPath(std::string_view path, DocumentLocation* location) {
     std::size_t end = at + kFolderSuffix.size();
     if (end >= path.size() || !IsSeparator(path[end])) continue;
     location->folderPath = std::string(path.substr(0, end));
-    std::size_t name = end + 8;
-    location->documentName = name < path.size() ? std::string(path.substr(name)) : std::string();
+    // The name follows the folder's directory: "/SOURCE/" as a rule, also
+    // "/SOURCE.EXP/" where the host exports the source document again.
+    std::size_t name = path.find_first_of("/\\", end + 1);
+    location->documentName =
+        name != std::string_view::npos ? std::string(path.substr(name + 1)) : "";
     return true;
   }
   return false;

@@ -35,18 +35,4 @@ bool StdioFile::Close() {
   return file == nullptr || std::fclose(file) == 0;
 }
 
-bool RewriteInPlace(const std::string& path,
-                    const std::function<bool(std::FILE* in, std::FILE* out)>& rewrite) {
-  std::optional<platform::ReplacementFile> replacement = platform::ReplacementFile::For(path);
-  if (!replacement) return false;
-  StdioFile in(path, "rb");
-  if (!in) return false;
-  StdioFile out(replacement->path(), "wb");
-  if (!out) return false;
-  if (!rewrite(in.get(), out.get())) return false;
-  if (std::ferror(out.get()) || !out.Close()) return false;
-  in.Close();
-  return replacement->Commit();
-}
-
 }  // namespace zev::exits

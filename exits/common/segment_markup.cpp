@@ -1,5 +1,6 @@
 #include "zev/exits/segment_markup.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "zev/platform/text_case.h"
@@ -9,13 +10,21 @@ namespace {
 
 using platform::StartsWithNoCase;
 
-std::string StartTag(int kind, std::uint32_t number) {
-  char tag[32];
-  std::snprintf(tag, sizeof tag, kind == kTranslatable ? ":qff n=%u." : ":qfn n=%u.", number);
-  return tag;
+// A start tag is this, the segment number and a period.
+std::string_view StartTagPrefix(int kind) {
+  return kind == kTranslatable ? ":qff n=" : ":qfn n=";
 }
 
-const char* EndTag(int kind) {
+// Writes ":qff n=<number>." or ":qfn n=<number>." into `tag`; its length.
+// Formatted by hand: an exit writes one for every few words of a file.
+std::size_t FormatStartTag(int kind, std::uint32_t number, char (&tag)[32]) {
+  std::memcpy(tag, StartTagPrefix(kind).data(), 7);
+  char* end = std::to_chars(tag + 7, tag + sizeof tag - 1, number).ptr;
+  *end++ = '.';
+  return static_cast<std::size_t>(end - tag);
+}
+
+std::string_view EndTag(int kind) {
   return kind == kTranslatable ? ":eqff." : ":eqfn.";
 }
 
@@ -75,7 +84,7 @@ std::uint32_t NumberOf(std::string_view attributes) {
 }  // namespace
 
 void EndSegment(std::FILE* out, int* openKind) {
-  if (*openKind != kNoSegment) std::fputs(EndTag(*openKind), out);
+  if (*openKind != kNoSegment) std::fwrite(EndTag(*openKind).data(), 1, 6, out);
   *openKind = kNoSegment;
 }
 
@@ -87,14 +96,51 @@ void EndSegment(std::string* out, int* openKind) {
 void StartSegment(std::FILE* out, int kind, int* openKind, std::uint32_t* counter) {
   EndSegment(out, openKind);
   ++*counter;
-  std::fputs(StartTag(kind, *counter).c_str(), out);
+  char tag[32];
+  std::fwrite(tag, 1, FormatStartTag(kind, *counter, tag), out);
   *openKind = kind;
 }
 
 void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter) {
   EndSegment(out, openKind);
   ++*counter;
-  out->append(StartTag(kind, *counter));
+  char tag[32];
+  out->append(tag, FormatStartTag(kind, *counter, tag));
+  *openKind = kind;
+}
+
+void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
+                  SegmentNumberText* held) {
+  // The end tag, the start tag and its number go out in one piece.
+  char tags[32];
+  std::size_t size = 0;
+  if (*openKind != kNoSegment) {
+    std::memcpy(tags, EndTag(*openKind).data(), 6);
+    size = 6;
+  }
+  ++*counter;
+  if (held->size != 0 && held->number + 1 == *counter) {
+    // Count up the digits held; a carry out of the first digit adds one.
+    int at = held->size - 1;
+    while (at >= 0 && held->digits[at] == '9') held->digits[at--] = '0';
+    if (at >= 0) {
+      ++held->digits[at];
+    } else {
+      held->size = 0;
+    }
+  } else {
+    held->size = 0;
+  }
+  if (held->size == 0) {
+    char* end = std::to_chars(held->digits, held->digits + sizeof held->digits, *counter).ptr;
+    held->size = static_cast<std::uint8_t>(end - held->digits);
+  }
+  held->number = *counter;
+  std::memcpy(tags + size, StartTagPrefix(kind).data(), 7);
+  std::memcpy(tags + size + 7, held->digits, held->size);
+  size += 7 + held->size;
+  tags[size++] = '.';
+  out->append(tags, size);
   *openKind = kind;
 }
 
@@ -115,11 +161,12 @@ int SegmentKindAt(std::string_view text, std::size_t pos) {
 }
 
 std::string_view SegmentNumberDigits(std::string_view tag) {
-  std::size_t lower = tag.find("n=");
-  std::size_t upper = tag.find("N=");
-  std::size_t at = lower < upper ? lower : upper;
+  // The first "n=" or "N=": found by its "=", which is rare in text.
+  std::size_t at = tag.find('=', 1);
+  while (at != std::string_view::npos && tag[at - 1] != 'n' && tag[at - 1] != 'N')
+    at = tag.find('=', at + 1);
   if (at == std::string_view::npos) return {};
-  std::size_t begin = at + 2, end = begin;
+  std::size_t begin = at + 1, end = begin;
   while (end < tag.size() && tag[end] >= '0' && tag[end] <= '9') ++end;
   return tag.substr(begin, end - begin);
 }

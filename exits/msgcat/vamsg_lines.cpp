@@ -55,7 +55,7 @@ void ImportKeyLines(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
   progress.Begin();
   bool inBlock = false;
   std::string raw;
-  while (reader.Next(&raw)) {
+  while (!std::ferror(out) && reader.Next(&raw)) {
     progress.Advance(raw.size());
     std::string_view line = WithoutTrailingSpace(raw);
     if (Track(line, &inBlock) == KeyLine::Other && inBlock && line.starts_with(kIndent))
@@ -69,7 +69,7 @@ bool ExportKeyLines(std::FILE* in, std::FILE* out) {
   exits::LineReader reader(in);
   bool inBlock = false;
   std::string raw;
-  while (reader.Next(&raw)) {
+  while (!std::ferror(out) && reader.Next(&raw)) {
     std::string_view line = WithoutTrailingSpace(raw);
     bool indent = Track(line, &inBlock) == KeyLine::Other && inBlock;
     WriteLine(out, indent, line);

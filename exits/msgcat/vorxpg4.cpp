@@ -1,6 +1,7 @@
 // vorxpg4: the markup exit for XPG4 message catalogues. Import segments the
 // whole catalogue itself; export restores line continuations and escapes the
-// translations. Neither fails towards the host: both always return 1.
+// translations. A pass that cannot write its whole output (a full disk)
+// leaves none and fails with a box, instead of handing the host a short file.
 #include "vorxpg4.h"
 
 #include <cstring>
@@ -11,6 +12,8 @@
 #include "xpg4_export.h"
 #include "xpg4_import.h"
 #include "zev/exits/entry_guard.h"
+#include "zev/exits/failed_pass.h"
+#include "zev/exits/file_pass.h"
 #include "zev/exits/first_generation.h"
 #include "zev/exits/produced_file.h"
 #include "zev/exits/segment_markup.h"
@@ -27,6 +30,10 @@ ZEV_EXIT_EXPORT uint32_t usSegNum = 0;
 namespace {
 
 constexpr const char* kTempStem = "\\vorxpg4.tmp";
+constexpr PassFailureBox kImportFailed{
+    "XPG4 Import", "The message catalogue could not be prepared for translation."};
+constexpr PassFailureBox kExportFailed{"XPG4 Export",
+                                       "The translated message catalogue could not be exported."};
 
 // Where AddEscapeChars is in the segmented file between two calls.
 struct LineContext {
@@ -35,39 +42,49 @@ struct LineContext {
 };
 LineContext gLineContext;
 
+FileStatus Import(const char* inputPath, const std::string& outputPath, ZEVHWND progressWindow) {
+  usSegNum = 0;
+  return RunFilePass(inputPath != nullptr ? inputPath : "", outputPath,
+                     [&](std::FILE* in, std::FILE* out) {
+                       zev::msgcat::ImportCatalogue(in, out, progressWindow, &usSegNum);
+                       return true;
+                     });
+}
+
+FileStatus Export(const char* inputPath, const std::string& outputPath) {
+  gLineContext = {};
+  if (inputPath == nullptr) inputPath = "";
+  return RunFilePass(inputPath, outputPath, [&](std::FILE* in, std::FILE* out) {
+    zev::msgcat::ExportCatalogue(in, out, inputPath);
+    return true;
+  });
+}
+
+// The passes as exported steps: 1 when the whole output was written; 0 when
+// the pass failed and left none.
+int32_t Step(const FileStatus& status) {
+  return status ? 1 : 0;
+}
+
 }  // namespace
 
 ZEV_EXIT_API int32_t ParseFile(const char* inputPath, const char* outputPath,
                                ZEVHWND progressWindow) {
-  return GuardEntry(0, [&]() -> int32_t {
-    usSegNum = 0;
-    if (inputPath == nullptr || outputPath == nullptr) return 0;
-    StdioFile in(inputPath, "rb");
-    if (!in) return 0;
-    StdioFile out(outputPath, "wb");
-    if (!out) return 0;
-    zev::msgcat::ImportCatalogue(in.get(), out.get(), progressWindow, &usSegNum);
-    return 0;
+  return GuardEntry(0, [&] {
+    return Step(Import(inputPath, outputPath != nullptr ? outputPath : "", progressWindow));
   });
 }
 
 ZEV_EXIT_API int32_t ExportFile(const char* inputPath, const char* outputPath) {
-  return GuardEntry(0, [&]() -> int32_t {
-    if (inputPath == nullptr || outputPath == nullptr) return 0;
-    gLineContext = {};
-    StdioFile in(inputPath, "rb");
-    if (!in) return 0;
-    StdioFile out(outputPath, "wb");
-    if (!out) return 0;
-    zev::msgcat::ExportCatalogue(in.get(), out.get(), inputPath);
-    return 0;
-  });
+  return GuardEntry(
+      0, [&] { return Step(Export(inputPath, outputPath != nullptr ? outputPath : "")); });
 }
 
-ZEV_EXIT_API int32_t AddEscapeChars(char* line, size_t lineSize, const char* segTargetPath,
-                                    int32_t* quoteOn, char* quoteChar) {
+ZEV_EXIT_API int32_t AddEscapeChars(char* line, const char* segTargetPath, int32_t* quoteOn,
+                                    char* quoteChar) {
   return GuardEntry(0, [&]() -> int32_t {
-    if (line == nullptr || lineSize == 0 || quoteOn == nullptr || quoteChar == nullptr) return 0;
+    constexpr std::size_t lineSize = kXpg4LineBuffer;
+    if (line == nullptr || quoteOn == nullptr || quoteChar == nullptr) return 0;
     EscapeContext context(segTargetPath != nullptr ? segTargetPath : "");
     context.quote.on = *quoteOn != 0;
     context.quote.ch = *quoteChar;
@@ -85,12 +102,14 @@ ZEV_EXIT_API int32_t AddEscapeChars(char* line, size_t lineSize, const char* seg
   });
 }
 
-ZEV_EXIT_API int32_t FindEscapeCharSource(const char* segTargetPath, const char* segmentNumber,
+ZEV_EXIT_API int32_t FindEscapeCharSource(const char* segTargetPath, int32_t segmentNumber,
                                           char c) {
   return GuardEntry(0, [&]() -> int32_t {
-    if (segTargetPath == nullptr || segmentNumber == nullptr) return 0;
+    if (segTargetPath == nullptr || segmentNumber < 0) return 0;
     zev::msgcat::SourceEscapes source(segTargetPath);
-    return source.Has(segmentNumber, c) ? 1 : 0;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(segmentNumber));
+    return source.Has(digits, c) ? 1 : 0;
   });
 }
 
@@ -99,9 +118,10 @@ ZEV_EXIT_API void StartXPG4Segment(std::FILE* out, int32_t kind, int32_t* openKi
   StartSegment(out, kind == kTranslatable ? kTranslatable : kNotTranslatable, openKind, &usSegNum);
 }
 
-ZEV_EXIT_API void EndXPG4Segment(std::FILE* out, int32_t* openKind) {
-  if (out == nullptr || openKind == nullptr) return;
-  EndSegment(out, openKind);
+ZEV_EXIT_API void EndXPG4Segment(std::FILE* out, int32_t openKind) {
+  if (out == nullptr) return;
+  int kind = openKind;
+  EndSegment(out, &kind);
 }
 
 ZEV_EXIT_API int32_t IsDBCSSentenceEnd(const char* text, int32_t position) {
@@ -128,12 +148,11 @@ ZEV_EXIT_API int32_t DBCSCheckChar(const char* text, int32_t position) {
 ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, const char* extraText,
                                 const char* sourcePath, char* outputPath, int32_t* noSegmentFlag,
                                 ZEVHWND progressWindow, int16_t* cancelFlag) {
-  return GuardEntry(1, [&]() -> int32_t {
-    std::optional<std::string> produced = NewProducedFile(kTempStem);
-    StoreOutputPath(outputPath, produced ? *produced : std::string());
+  return GuardEntry(0, [&]() -> int32_t {
     if (noSegmentFlag != nullptr) *noSegmentFlag = 1;
-    if (produced) ParseFile(sourcePath, produced->c_str(), progressWindow);
-    return 1;
+    return ProduceForHost(kTempStem, outputPath, kImportFailed, [&](const std::string& produced) {
+      return Import(sourcePath, produced, progressWindow);
+    });
   });
 }
 
@@ -141,12 +160,11 @@ ZEV_EXIT_API int32_t ZEVPREUNSEG2(const char* markupName, const char* reserved2,
                                   const char* reserved3, const char* segmentedPath,
                                   char* outputPath, intptr_t reserved6, int32_t* doneFlag,
                                   int16_t* cancelFlag) {
-  return GuardEntry(1, [&]() -> int32_t {
-    std::optional<std::string> produced = NewProducedFile(kTempStem);
-    StoreOutputPath(outputPath, produced ? *produced : std::string());
+  return GuardEntry(0, [&]() -> int32_t {
     if (doneFlag != nullptr) *doneFlag = 0;
-    if (produced) ExportFile(segmentedPath, produced->c_str());
-    return 1;
+    return ProduceForHost(kTempStem, outputPath, kExportFailed, [&](const std::string& produced) {
+      return Export(segmentedPath, produced);
+    });
   });
 }
 

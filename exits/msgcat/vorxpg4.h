@@ -11,6 +11,9 @@
 // Size of the exported message and title buffers.
 inline constexpr std::size_t kXpg4ErrMsgSize = 256;
 inline constexpr std::size_t kXpg4ErrTitleSize = 80;
+// The line buffer of the catalogue passes, terminator included, which the
+// line given to AddEscapeChars lies in.
+inline constexpr std::size_t kXpg4LineBuffer = 8192;
 
 extern "C" {
 ZEV_EXIT_EXPORT extern char szErrMsg[kXpg4ErrMsgSize];
@@ -20,31 +23,33 @@ ZEV_EXIT_EXPORT extern uint32_t usSegNum;
 }
 
 // Import pass: the catalogue at `inputPath` as a completely segmented file at
-// `outputPath`. Returns 0 in every case; a file that cannot be opened leaves
-// the output missing or incomplete.
+// `outputPath`. Returns 1 when the whole file was written; 0 when a file
+// could not be opened, read or written, and then no output is left.
 ZEV_EXIT_API int32_t ParseFile(const char* inputPath, const char* outputPath,
                                ZEVHWND progressWindow);
 
 // Export pass: the translated segmented file at `inputPath` (in the folder's
-// "STARGET" directory) as a new segmented file at `outputPath`. Returns 0.
+// "STARGET" directory) as a new segmented file at `outputPath`. Returns 1,
+// or 0 as ParseFile.
 ZEV_EXIT_API int32_t ExportFile(const char* inputPath, const char* outputPath);
 
 // Escapes the translatable text of one segmented line in place, after
-// following a quote directive in it. The line buffer holds `lineSize` bytes;
-// when the escaped line would not fit, the line is left as it was and the
-// result is 0, else 1. The segment the line starts in carries over from the
-// previous call.
-ZEV_EXIT_API int32_t AddEscapeChars(char* line, size_t lineSize, const char* segTargetPath,
-                                    int32_t* quoteOn, char* quoteChar);
+// following a quote directive in it. The line lies in a buffer of
+// kXpg4LineBuffer bytes; when the escaped line would not fit there, it is
+// left as it was and the result is 0, else 1. The segment the line starts in
+// carries over from the previous call.
+ZEV_EXIT_API int32_t AddEscapeChars(char* line, const char* segTargetPath, int32_t* quoteOn,
+                                    char* quoteChar);
 
 // 1 when the segmented source file of `segTargetPath` holds, in the segment
-// numbered `segmentNumber` (decimal digits), a backslash followed by `c`.
-ZEV_EXIT_API int32_t FindEscapeCharSource(const char* segTargetPath, const char* segmentNumber,
-                                          char c);
+// numbered `segmentNumber`, a backslash followed by `c`.
+ZEV_EXIT_API int32_t FindEscapeCharSource(const char* segTargetPath, int32_t segmentNumber, char c);
 
 // The segment writer over `usSegNum`: kind 1 not translatable, 2 translatable.
+// The start closes the segment of kind `*openKind` and opens one of `kind`;
+// the end closes one of `openKind`.
 ZEV_EXIT_API void StartXPG4Segment(std::FILE* out, int32_t kind, int32_t* openKind);
-ZEV_EXIT_API void EndXPG4Segment(std::FILE* out, int32_t* openKind);
+ZEV_EXIT_API void EndXPG4Segment(std::FILE* out, int32_t openKind);
 
 // 1 when the two bytes ending at `position` are a double-byte sentence end of
 // the keyboard code page.

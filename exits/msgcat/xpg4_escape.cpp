@@ -107,17 +107,19 @@ bool SourceEscapes::Has(std::string_view segment, char c) {
 
 EscapeContext::EscapeContext(std::string segTargetPath)
     : source(std::move(segTargetPath)), lead(platform::AnsiLeadBytes()) {
-  for (int b = 0; b < 256; ++b) outside_[b] = b == ':' || lead(static_cast<unsigned char>(b));
+  outside_.Add(':');
+  for (int b = 0; b < 256; ++b)
+    if (lead(static_cast<unsigned char>(b))) outside_.Add(static_cast<unsigned char>(b));
   inside_ = outside_;
-  inside_['\\'] = true;
+  inside_.Add('\\');
 }
 
 const EscapeContext::Stops& EscapeContext::StopsHere() {
   if (!inTranslatable) return outside_;
   if (quote.on != insideQuote_.on || quote.ch != insideQuote_.ch) {
     inside_ = outside_;
-    inside_['\\'] = true;
-    if (quote.on) inside_[static_cast<unsigned char>(quote.ch)] = true;
+    inside_.Add('\\');
+    if (quote.on) inside_.Add(static_cast<unsigned char>(quote.ch));
     insideQuote_ = quote;
   }
   return inside_;
@@ -154,7 +156,7 @@ void EscapeLine(std::string* line, EscapeContext* context) {
   std::size_t pos = 0;
   while (pos < in.size()) {
     const EscapeContext::Stops& stops = context->StopsHere();
-    while (pos < in.size() && !stops[static_cast<unsigned char>(in[pos])]) ++pos;
+    pos = stops.Next(in, pos);
     if (pos >= in.size()) break;
     if (IsStartTagAt(in, pos)) {
       context->inTranslatable = !NotTranslatableTag(in, pos);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "xpg4_text.h"
+#include "zev/exits/byte_stops.h"
 #include "zev/platform/code_page.h"
 
 namespace zev::msgcat {
@@ -49,12 +50,12 @@ struct EscapeContext {
 
   // Bytes where the escaping walk has something to look at, outside and
   // inside translatable text.
-  using Stops = std::array<bool, 256>;
+  using Stops = exits::ByteStops;
   const Stops& StopsHere();
 
  private:
-  Stops outside_{};
-  Stops inside_{};
+  Stops outside_;
+  Stops inside_;
   QuoteState insideQuote_;
 };
 

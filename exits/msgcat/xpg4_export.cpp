@@ -1,11 +1,13 @@
 #include "xpg4_export.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "xpg4_dbcs.h"
 #include "xpg4_escape.h"
 #include "xpg4_text.h"
 #include "zev/exits/line_reader.h"
+#include "zev/exits/pass_output.h"
 #include "zev/exits/segment_markup.h"
 
 namespace zev::msgcat {
@@ -18,16 +20,18 @@ bool StartsWithEndTag(std::string_view line) {
   return StartsWithNoCase(line, 0, ":eqf");
 }
 
-// Kind at the end of a line: that of the last start tag in it, else `before`.
+// Kind at the end of a line: that of the last start tag (":qf" or ":QF") in
+// it, else `before`.
 int KindAtLineEnd(std::string_view line, int before) {
-  std::size_t lower = line.rfind(":qf");
-  std::size_t upper = line.rfind(":QF");
-  std::size_t last = lower == std::string_view::npos   ? upper
-                     : upper == std::string_view::npos ? lower
-                                                       : std::max(lower, upper);
-  if (last == std::string_view::npos) return before;
-  char fourth = last + 3 < line.size() ? line[last + 3] : '\0';
-  return fourth == 'n' || fourth == 'N' ? kNotTranslatable : kTranslatable;
+  for (std::size_t at = line.size(); at > 0;) {
+    const void* colon = memrchr(line.data(), ':', at);
+    if (colon == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(colon) - line.data());
+    std::string_view tag = line.substr(at, 4);
+    if (tag.starts_with(":qf") || tag.starts_with(":QF"))
+      return tag.size() == 4 && (tag[3] == 'n' || tag[3] == 'N') ? kNotTranslatable : kTranslatable;
+  }
+  return before;
 }
 
 class Exporter {
@@ -39,7 +43,8 @@ class Exporter {
     std::string current, next;
     if (!reader_.Next(&current)) return;
     int kind = kNotTranslatable;
-    while (reader_.Next(&next)) {
+    // A full disk ends the pass: nothing after it could be written.
+    while (!out_.failed() && reader_.Next(&next)) {
       EscapeLine(&current, &context_);
       kind = KindAtLineEnd(current, kind);
       if (kind == kTranslatable && Continues(next)) AppendContinuation(&current);
@@ -48,10 +53,11 @@ class Exporter {
     }
     EscapeLine(&current, &context_);
     Write(current);
+    out_.Flush();
   }
 
  private:
-  void Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+  void Write(std::string_view text) { out_.Write(text); }
 
   // Whether the translatable text at the end of the current line goes on in
   // the same message on the next line.
@@ -112,7 +118,7 @@ class Exporter {
   }
 
   exits::LineReader reader_;
-  std::FILE* out_;
+  exits::PassOutput out_;
   EscapeContext context_;
 };
 

@@ -5,7 +5,9 @@
 
 #include "xpg4_dbcs.h"
 #include "xpg4_text.h"
+#include "zev/exits/byte_stops.h"
 #include "zev/exits/line_reader.h"
+#include "zev/exits/pass_output.h"
 #include "zev/exits/progress.h"
 #include "zev/exits/segment_markup.h"
 
@@ -18,8 +20,6 @@ using exits::kTranslatable;
 // A stretch of text longer than this without a sentence end is cut at the
 // next whitespace, and so is a run of escaped line ends.
 constexpr std::size_t kLongText = 1000;
-
-constexpr std::size_t kFlushSize = 64 * 1024;
 
 constexpr std::string_view kPreprocessorWords[] = {
     "#INCLUDE", "#DEFINE", "#ELIF", "#ELSE", "#ENDIF", "#IF", "#IFDEF", "#IFNDEF", "#UNDEF"};
@@ -48,16 +48,17 @@ class Importer {
         out_(out),
         counter_(counter),
         lead_(platform::AnsiLeadBytes()),
+        anyLead_(lead_.any()),
         ends_(KeyboardSentenceEnds()) {
     for (int b = 0; b < 256; ++b) {
-      bool stop =
-          lead_(static_cast<unsigned char>(b)) || b == '.' || b == '?' || b == '!' || b == '\\';
-      stops_[0][0][b] = stop;
-      stops_[0][1][b] = stop || IsSpace(static_cast<char>(b));
+      auto byte = static_cast<unsigned char>(b);
+      bool stop = lead_(byte) || b == '.' || b == '?' || b == '!' || b == '\\';
+      if (stop) stops_[0][0].Add(byte);
+      if (stop || IsSpace(static_cast<char>(b))) stops_[0][1].Add(byte);
     }
     for (int i = 0; i < ends_.count; ++i) {
-      stops_[0][0][ends_.pairs[i] >> 8] = true;
-      stops_[0][1][ends_.pairs[i] >> 8] = true;
+      stops_[0][0].Add(static_cast<unsigned char>(ends_.pairs[i] >> 8));
+      stops_[0][1].Add(static_cast<unsigned char>(ends_.pairs[i] >> 8));
     }
     SetQuoteStops('\0');
   }
@@ -67,29 +68,24 @@ class Importer {
     *counter_ = 0;
     std::string line;
     bool first = true;
-    while (reader_.Next(&line)) {
+    // A full disk ends the pass: nothing after it could be written.
+    while (!out_.failed() && reader_.Next(&line)) {
       progress_.Advance(line.size());
       Start(kNotTranslatable);
       HandleLine(line, first);
       first = false;
     }
-    exits::EndSegment(&buffer_, &openKind_);
-    Flush();
+    exits::EndSegment(out_.pending(), &openKind_);
+    out_.Flush();
     progress_.End();
   }
 
  private:
-  // Output goes through a buffer of its own: the pieces between tags are
-  // small, and stdio would lock for each of them.
-  void Start(int kind) { exits::StartSegment(&buffer_, kind, &openKind_, counter_); }
-  void Write(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= kFlushSize) Flush();
+  void Start(int kind) {
+    exits::StartSegment(out_.pending(), kind, &openKind_, counter_, &number_);
+    out_.FlushIfFull();
   }
-  void Flush() {
-    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
-    buffer_.clear();
-  }
+  void Write(std::string_view text) { out_.Write(text); }
 
   void HandleLine(const std::string& line, bool first) {
     std::size_t start = 0;
@@ -116,7 +112,8 @@ class Importer {
     if (c == '/' && (keyColon_ || first) && start + 1 < line.size()) {
       if (line[start + 1] == '/') return Write(line);
       if (line[start + 1] == '*') {
-        if (line.find("*/", start + 2) == std::string::npos) inBlockComment_ = true;
+        // "/*/" holds a "*/" too: it closes what it opens.
+        if (line.find("*/", start + 1) == std::string::npos) inBlockComment_ = true;
         return Write(line);
       }
     }
@@ -136,8 +133,10 @@ class Importer {
     bool quoted = quote_.on && line[textStart] == quote_.ch;
     if (quoted) ++textStart;
 
-    Message message;
+    // The message's buffers are kept from message to message.
+    Message& message = message_;
     message.quoted = quoted;
+    message.joined = message.newlineEscape = false;
     if (!Join(line, textStart, &message)) return;
     Write(std::string_view(line).substr(0, textStart));
     WriteText(message);
@@ -154,6 +153,11 @@ class Importer {
   // from `pos` on, and notes escaped line ends followed by more text.
   std::size_t FindContinuation(std::string_view text, std::size_t pos, bool* newlineEscape) const {
     while (pos < text.size()) {
+      // Only backslashes and the lead bytes of double-byte characters matter.
+      if (!anyLead_) {
+        pos = text.find('\\', pos);
+        if (pos == std::string_view::npos) break;
+      }
       if (lead_(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) {
         pos += 2;
         continue;
@@ -179,8 +183,9 @@ class Importer {
   bool Join(const std::string& line, std::size_t textStart, Message* message) {
     std::string& text = message->text;
     text.assign(line, textStart);
-    std::string continued;  // the continuation lines as read, kept for a refusal
-    std::string next;
+    std::string& continued = continued_;  // the lines as read, kept for a refusal
+    std::string& next = next_;
+    continued.clear();
     std::size_t scan = 0;
     bool fits = line.size() < kMessageBuffer;
     while (fits) {
@@ -233,8 +238,7 @@ class Importer {
       std::size_t limit = longTextRule && i <= kLongText
                               ? std::min(text.size(), base + kLongText + 1)
                               : text.size();
-      std::size_t pos = base + i;
-      while (pos < limit && !here[static_cast<unsigned char>(text[pos])]) ++pos;
+      std::size_t pos = std::min(here.Next(message.text, base + i), limit);
       i = pos - base;
       if (pos >= text.size()) break;
       if (pos == limit) continue;
@@ -352,26 +356,30 @@ class Importer {
 
   exits::ProgressReporter progress_;
   exits::LineReader reader_;
-  std::FILE* out_;
-  std::string buffer_;
+  exits::PassOutput out_;
+  Message message_;
+  std::string continued_;
+  std::string next_;
   std::uint32_t* counter_;
+  exits::SegmentNumberText number_;
   int openKind_ = exits::kNoSegment;
   // Bytes at which a rule of the text scan may apply, without and with the
   // quote character, without and with whitespace.
-  using Stops = std::array<bool, 256>;
-  Stops stops_[2][2] = {};
+  using Stops = exits::ByteStops;
+  Stops stops_[2][2];
   char quoteStops_ = '\0';
 
   void SetQuoteStops(char q) {
     if (q == quoteStops_ && q != '\0') return;
     stops_[1][0] = stops_[0][0];
     stops_[1][1] = stops_[0][1];
-    stops_[1][0][static_cast<unsigned char>(q)] = true;
-    stops_[1][1][static_cast<unsigned char>(q)] = true;
+    stops_[1][0].Add(static_cast<unsigned char>(q));
+    stops_[1][1].Add(static_cast<unsigned char>(q));
     quoteStops_ = q;
   }
 
   platform::LeadByteTable lead_;
+  bool anyLead_;
   SentenceEnds ends_;
   char commentChar_ = '\0';
   bool keyColon_ = false;

@@ -14,11 +14,13 @@ namespace {
 
 class HeldLineWriter {
  public:
-  explicit HeldLineWriter(std::FILE* out) : out_(out) {}
+  explicit HeldLineWriter(std::string* out) : out_(out) {}
   ~HeldLineWriter() { Flush(); }
-  void Write(std::string text) {
+  // Takes the text over; `text` is left empty (with the room of the line
+  // written before, so that lines reuse their buffers).
+  void Write(std::string* text) {
     Flush();
-    held_ = std::move(text);
+    held_.swap(*text);
   }
   // Lets the next text continue the held line.
   void JoinNext() {
@@ -27,18 +29,18 @@ class HeldLineWriter {
     held_.resize(end);
   }
   void Flush() {
-    if (!held_.empty()) std::fwrite(held_.data(), 1, held_.size(), out_);
+    out_->append(held_);
     held_.clear();
   }
 
  private:
-  std::FILE* out_;
+  std::string* out_;
   std::string held_;
 };
 
-void WriteTrimmed(std::FILE* out, std::string line, bool endsLine) {
+void WriteTrimmed(std::string* out, std::string line, bool endsLine) {
   if (endsLine) TrimLineEnd(&line);
-  std::fwrite(line.data(), 1, line.size(), out);
+  out->append(line);
 }
 
 bool PreformattedTag(std::string_view name) {
@@ -47,7 +49,7 @@ bool PreformattedTag(std::string_view name) {
 
 }  // namespace
 
-bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& block,
+bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& block,
                 PreparationState& state, const platform::LeadByteTable& lead) {
   exits::LinePiece piece;
   bool lineIsComment = false;
@@ -68,7 +70,8 @@ bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& blo
   bool lineToSynonyms = false, synonymsWritten = false;
   std::uint64_t lineStart = block.start;
   std::size_t nextInlineEnd = 0;
-  std::string lastTagName;
+  TagName lastTagName;
+  std::string line;
 
   while (reader.position() < block.end && reader.Next(&piece)) {
     if (piece.startsLine) {
@@ -77,7 +80,7 @@ bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& blo
     }
     bool wholeLine = piece.startsLine && piece.endsLine;
     if (block.commentsInside && lineIsComment) continue;
-    std::string line(piece.text);
+    line.assign(piece.text);
     if (state.dropBlankLines && wholeLine && IsWhitespaceOnly(line)) continue;
     if (state.helpMode && !lineIsComment && RemoveRevisionTags(&line, lead) && wholeLine &&
         IsWhitespaceOnly(line))
@@ -116,7 +119,8 @@ bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& blo
         if (piece.endsLine) {
           synonyms.EndLine();
           if (lineStart >= state.lastMergedLine) {
-            writer.Write(synonyms.line());
+            std::string merged = synonyms.line();
+            writer.Write(&merged);
             synonymsWritten = true;
           }
         }
@@ -125,13 +129,16 @@ bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& blo
     }
 
     if (piece.endsLine) TrimLineEnd(&line);
-    writer.Write(std::move(line));
+    writer.Write(&line);
   }
-  if (merging && !synonymsWritten && !synonyms.empty()) writer.Write(synonyms.line());
+  if (merging && !synonymsWritten && !synonyms.empty()) {
+    std::string merged = synonyms.line();
+    writer.Write(&merged);
+  }
   writer.Flush();
 
   state.dropBlankLines = !PreformattedTag(lastTagName);
-  return !reader.failed() && !std::ferror(out);
+  return !reader.failed();
 }
 
 }  // namespace zev::uim

@@ -1,4 +1,5 @@
 // The entry points of the UIM markup exit.
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -6,14 +7,14 @@
 #include "export_rewrite.h"
 #include "preparation.h"
 #include "segment_check.h"
-#include "uim_text.h"
 #include "zev/exits/code_page_conversion.h"
-#include "zev/exits/document_path.h"
 #include "zev/exits/entry_guard.h"
 #include "zev/exits/error_box.h"
+#include "zev/exits/failed_pass.h"
+#include "zev/exits/file_pass.h"
 #include "zev/exits/first_generation.h"
 #include "zev/exits/produced_file.h"
-#include "zev/platform/file_ops.h"
+#include "zev/platform/temp_file.h"
 
 extern "C" {
 // Set while the host fills segments in its automatic analysis: no checks then.
@@ -28,31 +29,18 @@ namespace {
 
 constexpr char kProducedStem[] = "vornxuim.tmp";
 constexpr char kConvertedStem[] = "vornxui2.tmp";
+constexpr exits::PassFailureBox kImportFailed{
+    "UIM Import", "The UIM source could not be prepared for translation."};
+constexpr exits::PassFailureBox kExportFailed{
+    "UIM Export", "The exported UIM file could not be rewritten; it is left as the host wrote it."};
 
 bool Contains(const char* text, const char* word) {
   return text != nullptr && std::strstr(text, word) != nullptr;
 }
 
-// Which way an exported file is converted: the source document goes back in
-// the source code set, a translation in the target one. The folder directory
-// that holds the file decides, so that a folder or a parent directory whose
-// name merely contains "SOURCE" does not.
-int ExportDirection(const std::string& exportPath) {
-  std::string parent = platform::FileNameOf(platform::DirectoryOf(exportPath));
-  if (parent.size() == 6 && uim::StartsWithNoCase(parent, "SOURCE")) return exits::kExportSource;
-  if (parent.size() == 6 && uim::StartsWithNoCase(parent, "TARGET")) return exits::kExportTarget;
-  if (exits::FindFolderDirectory(exportPath, "SOURCE") != std::string::npos)
-    return exits::kExportSource;
-  if (exits::FindFolderDirectory(exportPath, "TARGET") != std::string::npos)
-    return exits::kExportTarget;
-  return 0;
-}
-
 int32_t PrepareForHost(const char* modeText, const char* sourcePath, char* outputPath,
                        int32_t* noSegmentFlag, ZEVHWND progressWindow) {
   exits::StoreOutputPath(outputPath, "");
-  std::optional<exits::WorkFile> produced = exits::NewWorkFile(kProducedStem);
-  std::optional<exits::WorkFile> converted = exits::NewWorkFile(kConvertedStem);
   if (sourcePath == nullptr) sourcePath = "";
 
   int direction = 0;
@@ -62,35 +50,38 @@ int32_t PrepareForHost(const char* modeText, const char* sourcePath, char* outpu
     direction = exits::kImportTarget;
 
   std::string input = sourcePath;
+  std::optional<exits::WorkFile> converted;
   if (direction != 0) {
-    if (!converted ||
-        !exits::ConvertCodePage(sourcePath, converted->path(), direction, exits::kCommentStyleUim))
+    converted = exits::NewWorkFile(kConvertedStem);
+    if (!converted) {
+      exits::ShowPassFailure(kImportFailed,
+                             {errno, "creating a file in", platform::TempDirectory()});
+      return 0;
+    }
+    // The conversion explains its own failures.
+    if (!exits::ConvertCodePage(sourcePath, converted->path(), direction, exits::kCommentStyleUim))
       return 0;
     input = converted->path();
   }
-  // The preparation's own failure (a missing input, a full disk) leaves an
-  // empty or short produced file; the host is not told, as it never was.
-  if (produced) {
-    uim::PrepareSourceFile(input, produced->path(), progressWindow);
-    exits::StoreOutputPath(outputPath, produced->Keep());
-  }
   if (noSegmentFlag != nullptr) *noSegmentFlag = 0;
-  return 1;
+  return exits::ProduceForHost(kProducedStem, outputPath, kImportFailed,
+                               [&](const std::string& produced) {
+                                 return uim::PrepareSourceFile(input, produced, progressWindow);
+                               });
 }
 
 int32_t ExportForPlatform(const char* exportPath) {
-  if (exportPath == nullptr) return 0;
+  if (exportPath == nullptr) exportPath = "";
   std::optional<exits::WorkFile> rewritten = exits::NewWorkFile(kProducedStem);
-  if (!rewritten) return 0;
-  {
-    exits::StdioFile in(exportPath, "rb");
-    if (!in) return 0;
-    exits::StdioFile out(rewritten->path(), "wb");
-    if (!out) return 0;
-    bool ok = uim::RewriteForExport(in.get(), out.get());
-    if (!out.Close() || !ok) return 0;
+  if (!rewritten) {
+    exits::ShowPassFailure(kExportFailed, {errno, "creating a file in", platform::TempDirectory()});
+    return 0;
   }
-  int direction = ExportDirection(exportPath);
+  exits::FileStatus status =
+      exits::RunFilePass(exportPath, rewritten->path(), uim::RewriteForExport);
+  if (!status) return exits::EndPass(status, kExportFailed);
+  // The conversion replaces the exported file only when it succeeds.
+  int direction = exits::ExportDirectionOf(exportPath);
   if (direction == 0 ||
       !exits::ConvertCodePage(rewritten->path(), exportPath, direction, exits::kCommentStyleUim)) {
     exits::ShowErrorBox("Conversion Failed", "Code page conversion failed.  Export is terminated.");
@@ -104,7 +95,7 @@ int32_t ExportForPlatform(const char* exportPath) {
 ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, const char* extraText,
                                 const char* sourcePath, char* outputPath, int32_t* noSegmentFlag,
                                 ZEVHWND progressWindow, int16_t* cancelFlag) {
-  return exits::GuardEntry(1, [&] {
+  return exits::GuardEntry(0, [&] {
     return PrepareForHost(modeText, sourcePath, outputPath, noSegmentFlag, progressWindow);
   });
 }

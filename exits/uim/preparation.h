@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zev/exits/line_pieces.h"
+#include "zev/platform/checked_file.h"
 #include "zev/zev_api.h"
 
 namespace zev::uim {
@@ -34,16 +35,16 @@ struct Block {
 // Writes one block: comment lines moved in front of it, blank lines and
 // revision tags dropped, tags tidied, inline end tags joined to the line
 // before, synonym lists merged. Updates the blank-line rule for the next
-// block. False on a read or write error.
-bool WriteBlock(exits::LinePieceReader& reader, std::FILE* out, const Block& block,
+// block. Appends to `out`; false on a read error.
+bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& block,
                 PreparationState& state, const platform::LeadByteTable& lead);
 
 // The whole preparation from `in` to `out`, with progress to `progressWindow`.
 // False when the input could not be read or the output not written.
 bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow);
 
-// The same for paths.
-bool PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
-                       ZEVHWND progressWindow);
+// The same between two files; the outcome with the cause of a failure.
+platform::FileStatus PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
+                                       ZEVHWND progressWindow);
 
 }  // namespace zev::uim

@@ -35,8 +35,14 @@ std::size_t RefidFormEnd(std::string_view line, std::size_t colon) {
 
 bool RemoveRevisionTags(std::string* line, const platform::LeadByteTable& lead) {
   bool removed = false;
+  const bool anyLead = lead.any();
   std::size_t at = 0;
   while (at < line->size()) {
+    if (!anyLead) {
+      // Only a colon can start a tag.
+      at = line->find(':', at);
+      if (at == std::string::npos) break;
+    }
     char c = (*line)[at];
     if (lead(static_cast<unsigned char>(c))) {
       at += 2;
@@ -46,8 +52,7 @@ bool RemoveRevisionTags(std::string* line, const platform::LeadByteTable& lead) 
       ++at;
       continue;
     }
-    std::string six = UpperPrefix(*line, at + 1, 6);
-    if (six.starts_with("REV ") || six.starts_with("EREV ")) {
+    if (StartsWithNoCase(*line, at + 1, "REV ") || StartsWithNoCase(*line, at + 1, "EREV ")) {
       std::size_t end = QuotedFormEnd(*line, at);
       if (end == std::string::npos) end = RefidFormEnd(*line, at);
       if (end != std::string::npos) {

@@ -7,25 +7,35 @@
 #include "preparation.h"
 #include "synonym_merge.h"
 #include "uim_text.h"
-#include "zev/exits/produced_file.h"
+#include "zev/exits/file_pass.h"
+#include "zev/exits/pass_output.h"
 #include "zev/exits/progress.h"
 
 namespace zev::uim {
 namespace {
 
+// Whether `name` begins with one of `prefixes`; compared byte by byte, as
+// it is asked for every tag line.
+template <std::size_t N>
+bool BeginsWithOneOf(std::string_view name, const std::string_view (&prefixes)[N]) {
+  for (std::string_view prefix : prefixes) {
+    if (name.size() < prefix.size() || name[0] != prefix[0]) continue;
+    std::size_t i = 1;
+    while (i < prefix.size() && name[i] == prefix[i]) ++i;
+    if (i == prefix.size()) return true;
+  }
+  return false;
+}
+
 bool IsInlineTag(std::string_view name) {
   static constexpr std::string_view kInline[] = {"HP",  "PK",  "PV",   "CIT",  "EHP",  "EPK",
                                                  "EPV", "REV", "ECIT", "EREV", "LINK", "ELINK"};
-  for (std::string_view prefix : kInline)
-    if (name.starts_with(prefix)) return true;
-  return false;
+  return BeginsWithOneOf(name, kInline);
 }
 
 bool IsInlineEndTag(std::string_view name) {
   static constexpr std::string_view kEnds[] = {"EHP", "EPK", "EPV", "ECIT", "ELINK"};
-  for (std::string_view prefix : kEnds)
-    if (name.starts_with(prefix)) return true;
-  return false;
+  return BeginsWithOneOf(name, kEnds);
 }
 
 }  // namespace
@@ -47,12 +57,13 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     return reader.Seek(at);
   };
 
+  exits::PassOutput output(out);
   exits::LinePiece piece;
   while (ok) {
     if (!reader.Next(&piece)) {
       if (reader.failed()) ok = false;
       block.end = reader.position();
-      ok = WriteBlock(reader, out, block, state, lead) && ok;
+      ok = WriteBlock(reader, output.pending(), block, state, lead) && ok;
       break;
     }
     if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
@@ -72,7 +83,7 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
           text[3] == ' ')
         endsBlock = true;
       if (IsTagLine(text)) {
-        std::string name = TagLineName(text);
+        TagName name = TagLineName(text);
         std::optional<std::string> synonym;
         if (name.starts_with("ISCHSYN")) synonym = SynonymName(text);
         if (synonym && state.synonymState != 0 && *synonym == state.synonymName) {
@@ -102,7 +113,10 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
 
     progress.ReportDone(piece.offset);
     std::uint64_t next = block.end;
-    ok = WriteBlock(reader, out, block, state, lead);
+    ok = WriteBlock(reader, output.pending(), block, state, lead);
+    output.FlushIfFull();
+    // A full disk ends the pass: nothing after it could be written.
+    ok = ok && !output.failed();
     state.synonymState = 0;
     if (endingSynonym) {
       state.synonymState = 1;
@@ -110,18 +124,17 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     }
     ok = ok && startBlock(next);
   }
+  output.Flush();
   progress.End();
-  return ok && !std::ferror(out);
+  ok = ok && !output.failed();
+  return ok;
 }
 
-bool PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
-                       ZEVHWND progressWindow) {
-  exits::StdioFile in(inputPath, "rb");
-  if (!in) return false;
-  exits::StdioFile out(outputPath, "wb");
-  if (!out) return false;
-  bool ok = PrepareSource(in.get(), out.get(), progressWindow);
-  return out.Close() && ok;
+platform::FileStatus PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
+                                       ZEVHWND progressWindow) {
+  return exits::RunFilePass(inputPath, outputPath, [&](std::FILE* in, std::FILE* out) {
+    return PrepareSource(in, out, progressWindow);
+  });
 }
 
 }  // namespace zev::uim

@@ -1,5 +1,7 @@
 #include "uim_text.h"
 
+#include <algorithm>
+
 namespace zev::uim {
 
 std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
@@ -10,9 +12,9 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size
 }
 
 std::string UpperPrefix(std::string_view text, std::size_t from, std::size_t count) {
-  std::string out;
-  for (std::size_t at = from; at < text.size() && out.size() < count; ++at)
-    out.push_back(Upper(text[at]));
+  if (from >= text.size()) return {};
+  std::string out(text.substr(from, count));
+  for (char& c : out) c = Upper(c);
   return out;
 }
 
@@ -26,8 +28,11 @@ bool IsTagLine(std::string_view line) {
   return at + 1 < line.size() && line[at] == ':' && IsLetter(line[at + 1]);
 }
 
-std::string TagLineName(std::string_view line) {
-  return UpperPrefix(line, SkipBlanks(line, 0) + 1, 8);
+TagName::TagName(std::string_view line) {
+  std::size_t at = SkipBlanks(line, 0) + 1;
+  if (at >= line.size()) return;
+  size_ = static_cast<std::uint8_t>(std::min(sizeof text_, line.size() - at));
+  for (std::size_t i = 0; i < size_; ++i) text_[i] = Upper(line[at + i]);
 }
 
 bool IsWhitespaceOnly(std::string_view line) {

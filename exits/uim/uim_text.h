@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,25 @@ std::size_t SkipBlanks(std::string_view text, std::size_t from);
 
 // A tag line: its first non-blank character is ":" followed by a letter.
 bool IsTagLine(std::string_view line);
+
 // The tag name of a tag line: up to 8 characters after the colon, upper case.
-std::string TagLineName(std::string_view line);
+// Held in place, as every tag line asks for it.
+class TagName {
+ public:
+  TagName() = default;
+  explicit TagName(std::string_view line);
+  operator std::string_view() const { return {text_, size_}; }  // NOLINT: a name is its text
+  bool starts_with(std::string_view prefix) const {
+    return std::string_view(*this).starts_with(prefix);
+  }
+
+ private:
+  char text_[8] = {};
+  std::uint8_t size_ = 0;
+};
+inline TagName TagLineName(std::string_view line) {
+  return TagName(line);
+}
 
 inline bool IsCommentLine(std::string_view line) {
   return line.size() >= 2 && line[0] == '.' && line[1] == '*';

@@ -7,22 +7,31 @@
 #include <string>
 
 #include "zev/exits/entry_guard.h"
+#include "zev/exits/failed_pass.h"
 #include "zev/exits/first_generation.h"
-#include "zev/exits/produced_file.h"
 #include "zev/platform/file_ops.h"
 
 using zev::exits::GuardEntry;
+
+namespace {
+
+constexpr zev::exits::PassFailureBox kImportFailed{
+    "Plain Text Import", "The text could not be handed to the workbench."};
+
+}  // namespace
 
 ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, const char* extraText,
                                 const char* sourcePath, char* outputPath, int32_t* noSegmentFlag,
                                 ZEVHWND progressWindow, int16_t* cancelFlag) {
   return GuardEntry(0, [&]() -> int32_t {
-    if (sourcePath == nullptr || !zev::platform::FileExists(sourcePath)) return 0;
-    std::optional<zev::exits::WorkFile> copy = zev::exits::NewWorkFile("\\zevansi.tmp");
-    if (!copy || !zev::platform::CopyFile(sourcePath, copy->path())) return 0;
-    zev::exits::StoreOutputPath(outputPath, copy->Keep());
     if (noSegmentFlag != nullptr) *noSegmentFlag = 0;
-    return 1;
+    return zev::exits::ProduceForHost(
+        "\\zevansi.tmp", outputPath, kImportFailed, [&](const std::string& copy) {
+          zev::platform::FileError why;
+          if (zev::platform::CopyFile(sourcePath != nullptr ? sourcePath : "", copy, &why))
+            return zev::platform::FileStatus();
+          return zev::platform::FileStatus(why);
+        });
   });
 }
 

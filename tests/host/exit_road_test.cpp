@@ -61,3 +61,41 @@ TEST(ExitRoad, KeyLineMessageFile) {
   Workbench bench;
   zev::test::RunDocumentRoad(bench, Road("VORVAMSG", "orders.txt", "vamsg"));
 }
+
+// The source document exported again (export --source, into SOURCE.EXP) by
+// every markup's exit, in the source's own form: the sample itself for the
+// binary and key-line files, the prepared or re-joined source for the others.
+TEST(ExitRoad, SourceExportOfEverySample) {
+  std::string path = kSamples + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  zev::test::ScopedEnv controlFileOnPath("PATH", path.c_str());
+  zev::test::ScopedEnv workbenchCodePage("ZEV_OEM_CP", "850");
+  const char* update = std::getenv("ZEV_UPDATE_GOLDEN");
+  struct Sample {
+    const char* markup;
+    const char* file;
+    const char* golden;
+  } samples[] = {{"VORNXCDB", "settings.cdb", "cdb"},
+                 {"VORNXUIM", "orders.uim", "uim"},
+                 {"VORXPG4", "messages.msg", "xpg4"},
+                 {"VORVAMSG", "orders.txt", "vamsg"}};
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(s.markup);
+    Workbench bench;
+    ASSERT_EQ(bench
+                  .Run({"folder", "create", "SRC", "--source-lang", "English(U.S.)",
+                        "--target-lang", "German(national)"})
+                  .code,
+              0);
+    zev::test::ZevhostRun r =
+        bench.Run({"import", "SRC", kSamples + "/" + s.file, "--markup", s.markup});
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = bench.Run({"export", "SRC", s.file, "--source"});
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    std::string exported = zev::test::ReadFile(bench.FolderPath("SRC") + "/SOURCE.EXP/" + s.file);
+    std::string golden = kRoads + "/" + s.golden + "/SOURCE.EXP";
+    if (update != nullptr && std::string(update) == "1")
+      zev::test::WriteFile(golden, exported);
+    else
+      EXPECT_EQ(exported, zev::test::ReadFile(golden)) << "differs from " << golden;
+  }
+}

@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "test_support.h"
+#include "zev/platform/checked_file.h"
 #include "zev/platform/code_page.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
@@ -134,6 +136,57 @@ TEST(FileOps, ReplaceKeepsPermissionsAndCopyOverwrites) {
   EXPECT_TRUE(CopyFile(dir / "src", dir / "fresh"));
   EXPECT_FALSE(CopyFile(dir / "nothing", target));
   EXPECT_EQ(ReadFile(target), "copied");
+}
+
+// Every read, write and close is checked, and a failure keeps its cause.
+TEST(CheckedFile, FailuresKeepTheirCause) {
+  ScratchDir dir;
+  CheckedFile missing = CheckedFile::OpenForReading(dir / "missing");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.status().error().Message(),
+            "No such file or directory opening " + dir / "missing");
+  EXPECT_EQ(CheckedFile::OpenForWriting(dir / "no/such").status().error().Message(),
+            "No such file or directory creating " + dir / "no/such");
+
+  // A device that is always full: the bytes wait in the buffer, and the
+  // write that fails comes at the close.
+  CheckedFile full = CheckedFile::OpenForWriting("/dev/full");
+  ASSERT_TRUE(full);
+  std::fputs("some text", full.get());
+  EXPECT_TRUE(full.status().ok());
+  FileStatus closed = full.Close();
+  ASSERT_FALSE(closed.ok());
+  EXPECT_EQ(closed.error().Message(), "No space left on device writing /dev/full");
+  EXPECT_FALSE(full.Close().ok()) << "the outcome stays";
+
+  // A large write fails at once, and the stream says so.
+  CheckedFile large = CheckedFile::OpenForWriting("/dev/full");
+  std::string block(1 << 20, 'x');
+  std::fwrite(block.data(), 1, block.size(), large.get());
+  EXPECT_TRUE(std::ferror(large.get()));
+  EXPECT_EQ(large.status().error().code, ENOSPC);
+
+  CheckedFile directory = CheckedFile::OpenForReading(dir.path());
+  ASSERT_TRUE(directory);
+  char buffer[16];
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, directory.get()), 0u);
+  EXPECT_EQ(directory.Close().error().Message(), "Is a directory reading " + dir.path());
+
+  // A file written, positioned and read back whole.
+  CheckedFile out = CheckedFile::OpenForWriting(dir / "f");
+  std::fputs("abcdef", out.get());
+  std::fseek(out.get(), 1, SEEK_SET);
+  std::fputc('B', out.get());
+  EXPECT_TRUE(out.Close().ok());
+  EXPECT_EQ(ReadFile(dir / "f"), "aBcdef");
+  CheckedFile in = CheckedFile::OpenForReading(dir / "f");
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, in.get()), 6u);
+  EXPECT_TRUE(in.Close().ok());
+
+  FileError why;
+  EXPECT_FALSE(CopyFile(dir / "f", "/dev/full/x", &why));
+  EXPECT_FALSE(CopyFile(dir / "nothing", dir / "g", &why));
+  EXPECT_EQ(why.Message(), "No such file or directory opening " + dir / "nothing");
 }
 
 TEST(Directory, ListsMatchingEntriesSorted) {

@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "zev/host/folder_layout.h"
 #include "zev/platform/code_page.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
@@ -120,6 +125,108 @@ DescriptorExhauster::~DescriptorExhauster() {
   getrlimit(RLIMIT_NOFILE, &limit);
   limit.rlim_cur = savedLimit_;
   setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+namespace {
+
+void Put(int fd, const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = write(fd, bytes, size);
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+void PutText(int fd, const std::string& text) {
+  std::uint32_t size = static_cast<std::uint32_t>(text.size());
+  Put(fd, &size, sizeof size);
+  Put(fd, text.data(), text.size());
+}
+
+bool Take(const std::string& data, std::size_t* at, void* into, std::size_t size) {
+  if (data.size() - *at < size) return false;
+  std::memcpy(into, data.data() + *at, size);
+  *at += size;
+  return true;
+}
+
+bool TakeText(const std::string& data, std::size_t* at, std::string* text) {
+  std::uint32_t size = 0;
+  if (!Take(data, at, &size, sizeof size) || data.size() - *at < size) return false;
+  text->assign(data, *at, size);
+  *at += size;
+  return true;
+}
+
+}  // namespace
+
+bool MakeTestFolder(const std::string& folderPath, const std::string& sourceLanguage,
+                    const std::string& targetLanguage) {
+  for (const char* dir : {"SOURCE", "TARGET", "SSOURCE", "STARGET", "PROPERTY"})
+    if (!platform::MakeDirectories(folderPath + "/" + dir)) return false;
+  host::Properties languages;
+  languages.sourceLanguage = sourceLanguage;
+  languages.targetLanguage = targetLanguage;
+  return host::WriteFolderProperties(folderPath, languages);
+}
+
+FullDiskRun RunAsIfOnAFullDisk(std::uint64_t limitBytes, const std::function<int()>& body) {
+  FullDiskRun run;
+  int channel[2];
+  if (pipe(channel) != 0) return run;
+  std::fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) {
+    close(channel[0]);
+    close(channel[1]);
+    return run;
+  }
+  if (child == 0) {
+    close(channel[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int result = -1;
+    std::vector<platform::Box> boxes;
+    {
+      BoxRecorder recorder;
+      try {
+        result = body();
+      } catch (...) {
+        result = -2;
+      }
+      boxes = recorder.boxes();
+    }
+    Put(channel[1], &result, sizeof result);
+    for (const platform::Box& box : boxes) {
+      PutText(channel[1], box.title);
+      PutText(channel[1], box.text);
+    }
+    close(channel[1]);
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string data;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(channel[0], buffer, sizeof buffer);
+    if (n > 0) {
+      data.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::size_t at = 0;
+  if (!WIFEXITED(status) || !Take(data, &at, &run.result, sizeof run.result)) return run;
+  platform::Box box;
+  while (TakeText(data, &at, &box.title) && TakeText(data, &at, &box.text))
+    run.boxes.push_back(box);
+  return run;
 }
 
 std::string LibraryDir() {

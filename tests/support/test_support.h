@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,27 @@ class DescriptorExhauster {
   std::vector<int> fds_;
   std::uint64_t savedLimit_ = 0;
 };
+
+// A host folder at `folderPath` ("<dir>/NAME.F00") with its five
+// directories and the folder's source and target languages. False when it
+// could not be made.
+bool MakeTestFolder(const std::string& folderPath,
+                    const std::string& sourceLanguage = "English(U.S.)",
+                    const std::string& targetLanguage = "German(national)");
+
+// What a body run as if on a full disk gave back: its result, and the boxes
+// it showed (title and text).
+struct FullDiskRun {
+  int result = -1;  // -1 as well when the child did not end normally
+  std::vector<platform::Box> boxes;
+};
+
+// Runs `body` in a child process whose files cannot grow beyond `limitBytes`
+// (RLIMIT_FSIZE, with the signal that would end the process ignored): every
+// write past the limit fails with EFBIG, as on a full disk, with no
+// privileges needed. The child records its boxes and ends without running
+// the parent's clean-ups; files it leaves stay for the test to look at.
+FullDiskRun RunAsIfOnAFullDisk(std::uint64_t limitBytes, const std::function<int()>& body);
 
 // Directory of the built libraries and programs.
 std::string LibraryDir();

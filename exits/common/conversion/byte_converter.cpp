@@ -7,7 +7,10 @@ namespace zev::exits::conversion {
 namespace {
 
 const std::size_t kIconvError = static_cast<std::size_t>(-1);
-constexpr const char* kPivot = "UTF-32LE";
+// glibc's own character form (UCS-4 in the machine's byte order): one step
+// from and to any code set, where UTF-32LE would add a step of its own.
+constexpr const char* kPivot = "WCHAR_T";
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "WCHAR_T holds a character in four bytes");
 
 // Runs iconv over `in`; `*inLeft` says how much of it was not taken.
 std::size_t Run(iconv_t cd, unsigned char* in, std::size_t* inLeft, unsigned char* out,
@@ -26,9 +29,10 @@ bool Flush(iconv_t cd, Converted* out) {
   return result != kIconvError;
 }
 
-char32_t ReadUtf32(const unsigned char* bytes) {
-  return static_cast<char32_t>(bytes[0]) | static_cast<char32_t>(bytes[1]) << 8 |
-         static_cast<char32_t>(bytes[2]) << 16 | static_cast<char32_t>(bytes[3]) << 24;
+char32_t ReadCharacter(const unsigned char* bytes) {
+  char32_t character;
+  std::memcpy(&character, bytes, sizeof character);
+  return character;
 }
 
 }  // namespace
@@ -51,41 +55,127 @@ IconvDescriptor::~IconvDescriptor() {
 
 std::optional<ByteConverter> ByteConverter::Open(const IconvCodeSet& from, const IconvCodeSet& to) {
   ByteConverter converter;
+  converter.fromSet_ = from;
+  converter.toSet_ = to;
   if (from.extras.empty() && to.extras.empty()) {
     converter.direct_ = IconvDescriptor(from.name, to.name);
     if (!converter.direct_) return std::nullopt;
-  } else {
-    converter.decoder_ = IconvDescriptor(from.name, kPivot);
-    converter.encoder_ = IconvDescriptor(kPivot, to.name);
-    if (!converter.decoder_ || !converter.encoder_) return std::nullopt;
-    converter.fromExtras_ = from.extras;
-    converter.toExtras_ = to.extras;
+  } else if (!converter.OpenPivot(from, to)) {
+    return std::nullopt;
   }
   converter.BuildTable();
   return converter;
+}
+
+bool ByteConverter::OpenPivot(const IconvCodeSet& from, const IconvCodeSet& to) {
+  decoder_ = IconvDescriptor(from.name, kPivot);
+  encoder_ = IconvDescriptor(kPivot, to.name);
+  fromExtras_ = from.extras;
+  toExtras_ = to.extras;
+  return decoder_ && encoder_;
 }
 
 void ByteConverter::Reset() {
   for (const IconvDescriptor* d : {&direct_, &decoder_, &encoder_})
     if (*d) iconv(d->get(), nullptr, nullptr, nullptr, nullptr);
   pendingSize_ = 0;
+  encoderInitial_ = true;
 }
 
-bool ByteConverter::Encode(char32_t character, Converted* out) {
+bool ByteConverter::EnableRuns() {
+  // Runs decode and encode apart, with the same descriptors as Convert, so
+  // that both leave the same state for each other.
+  if (!pivot() && !OpenPivot(fromSet_, toSet_)) return false;
+  probe_ = IconvDescriptor(kPivot, toSet_.name);
+  if (!probe_) return false;
+  direct_ = IconvDescriptor();
+  cache_.assign(0x10000, CachedCharacter{});
+  Reset();
+  return true;
+}
+
+bool ByteConverter::EncodeWithEncoder(char32_t character, Converted* out) {
   for (const ExtraCharacter& extra : toExtras_) {
     if (extra.character != character) continue;
     if (out->size == kMaxConverted) return false;
     out->bytes[out->size++] = extra.byte;
     return true;
   }
-  unsigned char in[4] = {
-      static_cast<unsigned char>(character), static_cast<unsigned char>(character >> 8),
-      static_cast<unsigned char>(character >> 16), static_cast<unsigned char>(character >> 24)};
+  unsigned char in[4];
+  std::memcpy(in, &character, sizeof in);
   std::size_t inLeft = sizeof in;
   std::size_t outLeft = kMaxConverted - out->size;
   std::size_t result = Run(encoder_.get(), in, &inLeft, out->bytes + out->size, &outLeft);
   out->size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
   return result != kIconvError;
+}
+
+const ByteConverter::CachedCharacter& ByteConverter::Cached(char32_t character) {
+  CachedCharacter& entry = cache_[character];
+  if (entry.state != CachedCharacter::kUnknown) return entry;
+  entry.state = CachedCharacter::kUncacheable;
+  for (const ExtraCharacter& extra : toExtras_) {
+    if (extra.character != character) continue;
+    entry.state = CachedCharacter::kCached;
+    entry.size = 1;
+    entry.bytes[0] = extra.byte;
+    return entry;
+  }
+  // The character twice from the initial state, then what is owed at the end.
+  iconv(probe_.get(), nullptr, nullptr, nullptr, nullptr);
+  Converted first, second, owed;
+  unsigned char in[8];
+  std::memcpy(in, &character, 4);
+  std::memcpy(in + 4, &character, 4);
+  std::size_t inLeft = 4, outLeft = kMaxConverted;
+  bool taken = Run(probe_.get(), in, &inLeft, first.bytes, &outLeft) != kIconvError;
+  first.size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
+  inLeft = 4;
+  outLeft = kMaxConverted;
+  bool again = Run(probe_.get(), in + 4, &inLeft, second.bytes, &outLeft) != kIconvError;
+  second.size = static_cast<std::uint8_t>(kMaxConverted - outLeft);
+  bool flushed = Flush(probe_.get(), &owed);
+  bool same = taken == again && first.size == second.size &&
+              std::memcmp(first.bytes, second.bytes, first.size) == 0;
+  if (!same || !flushed || owed.size != 0 || first.size > sizeof entry.bytes) return entry;
+  if (taken && first.size == 0) return entry;  // a character that writes nothing
+  entry.state = taken ? CachedCharacter::kCached : CachedCharacter::kRefused;
+  entry.size = taken ? first.size : 0;
+  std::memcpy(entry.bytes, first.bytes, entry.size);
+  return entry;
+}
+
+bool ByteConverter::EncodeInto(char32_t character, Converted* out) {
+  if (encoderInitial_ && !cache_.empty() && character < cache_.size()) {
+    const CachedCharacter& entry = Cached(character);
+    if (entry.state == CachedCharacter::kRefused) return false;
+    if (entry.state == CachedCharacter::kCached && out->size + entry.size <= kMaxConverted) {
+      std::memcpy(out->bytes + out->size, entry.bytes, entry.size);
+      out->size = static_cast<std::uint8_t>(out->size + entry.size);
+      return true;
+    }
+  }
+  // From here on the encoder's own state counts; it has seen nothing so far,
+  // as every character before left the initial state as it was.
+  encoderInitial_ = false;
+  return EncodeWithEncoder(character, out);
+}
+
+std::size_t ByteConverter::DecodeRun(const unsigned char* in, std::size_t size,
+                                     char32_t* characters, std::size_t room, std::size_t* count,
+                                     RunStop* stop) {
+  std::size_t inLeft = size;
+  std::size_t outLeft = room * sizeof(char32_t);
+  unsigned char* to = reinterpret_cast<unsigned char*>(characters);
+  std::size_t result = Run(decoder_.get(), const_cast<unsigned char*>(in), &inLeft, to, &outLeft);
+  *count = room - outLeft / sizeof(char32_t);
+  if (result != kIconvError)
+    *stop = RunStop::kEnd;
+  else if (errno == E2BIG)
+    *stop = RunStop::kFull;
+  else
+    *stop = RunStop::kOneByOne;
+  return size - inLeft;
 }
 
 void ByteConverter::Convert(unsigned char byte, Converted* out) {
@@ -114,8 +204,8 @@ void ByteConverter::Convert(unsigned char byte, Converted* out) {
     if (refused && pivot() && inLeft == 1) {
       for (const ExtraCharacter& extra : fromExtras_) {
         if (extra.byte != *rest) continue;
-        for (int shift = 0; shift < 32; shift += 8)
-          decoded[produced++] = static_cast<unsigned char>(extra.character >> shift);
+        std::memcpy(decoded + produced, &extra.character, sizeof extra.character);
+        produced += sizeof extra.character;
         refused = false;
         break;
       }
@@ -128,7 +218,7 @@ void ByteConverter::Convert(unsigned char byte, Converted* out) {
     return;
   }
   for (std::size_t at = 0; at + 4 <= produced && !refused; at += 4)
-    refused = !Encode(ReadUtf32(decoded + at), out);
+    refused = !EncodeInto(ReadCharacter(decoded + at), out);
   out->refused = refused;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "zev/exits/code_set_names.h"
 
@@ -70,21 +71,71 @@ class ByteConverter {
   // output to its initial shift state, if anything.
   bool Finish(Converted* shiftBack);
 
+  // Runs: converting many bytes in one go, with exactly the result of
+  // converting them one at a time. Call before converting anything; false
+  // when the code sets cannot be opened for it.
+  bool EnableRuns();
+  // Why DecodeRun stopped.
+  enum class RunStop {
+    kEnd,       // every byte given was taken
+    kFull,      // `characters` is full
+    kOneByOne,  // the next byte must go through Convert: it does not start a
+                // convertible character, or its character runs past the end
+  };
+  // Decodes the whole characters at the start of `in` into `characters`, as
+  // many as fit; the number of bytes taken. Only between
+  // characters (nothing pending).
+  std::size_t DecodeRun(const unsigned char* in, std::size_t size, char32_t* characters,
+                        std::size_t room, std::size_t* count, RunStop* stop);
+  // Converts one decoded character as Convert would: its bytes, or a refusal.
+  void EncodeCharacter(char32_t character, Converted* out) {
+    out->size = 0;
+    out->refused = !EncodeInto(character, out);
+  }
+  bool pending() const { return pendingSize_ != 0; }
+
+  // What a character of the basic plane is encoded as, found once. Usable
+  // while the encoder is in its initial state: such a character leaves it
+  // there (encoding it twice gives the same bytes twice, and nothing is owed
+  // at the end), so a stateless output code set never leaves the cache.
+  struct CachedCharacter {
+    enum : std::uint8_t { kUnknown, kCached, kRefused, kUncacheable };
+    std::uint8_t state = kUnknown;
+    std::uint8_t size = 0;  // at least 1 when cached
+    unsigned char bytes[6] = {};
+  };
+  // The cached bytes of a character, when EncodeCharacter would give them
+  // now; null when it must be asked.
+  const CachedCharacter* Ready(char32_t character) const {
+    if (!encoderInitial_ || character >= cache_.size()) return nullptr;
+    const CachedCharacter& entry = cache_[character];
+    return entry.state == CachedCharacter::kCached ? &entry : nullptr;
+  }
+
  private:
   ByteConverter() = default;
   bool pivot() const { return static_cast<bool>(decoder_); }
+  bool OpenPivot(const IconvCodeSet& from, const IconvCodeSet& to);
   void Reset();
   // Converts one character given as UTF-32 onto the end of `out`; false
   // when the output code set cannot hold it.
-  bool Encode(char32_t character, Converted* out);
+  bool EncodeInto(char32_t character, Converted* out);
+  bool EncodeWithEncoder(char32_t character, Converted* out);
   void BuildTable();
 
+  const CachedCharacter& Cached(char32_t character);
+
   IconvDescriptor direct_;   // from -> to
-  IconvDescriptor decoder_;  // from -> UTF-32, when extras take part
+  IconvDescriptor decoder_;  // from -> UTF-32, for extras and for runs
   IconvDescriptor encoder_;  // UTF-32 -> to
+  IconvDescriptor probe_;    // UTF-32 -> to, finds what a character is on its own
   std::span<const ExtraCharacter> fromExtras_;
   std::span<const ExtraCharacter> toExtras_;
   std::unique_ptr<ConvertedTable> table_;
+  std::vector<CachedCharacter> cache_;  // by character, for runs
+  bool encoderInitial_ = true;          // nothing has gone through encoder_ yet
+  IconvCodeSet fromSet_;
+  IconvCodeSet toSet_;
   // Bytes of a character still incomplete.
   static constexpr std::size_t kMaxPending = 8;
   unsigned char pending_[kMaxPending] = {};

@@ -48,7 +48,7 @@ IconvCodeSet ResolveCodeSet(std::string_view name) {
   }
   for (const NamedCodePage& page : kNamedCodePages)
     if (page.number == number) return {page.iconvName, page.extras};
-  // glibc names IBM pages with at least three digits: "IBM037", "IBM1047".
+  // glibc names these pages with at least three digits: "IBM037", "IBM1047".
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "IBM%03u", number);
   return {buffer, {}};

@@ -32,6 +32,9 @@ struct PassOptions {
   int stepKind = kStepImport;
   int substitutionKind = kSubstituteOnImport;
   Repair repair = Repair::None;
+  // Whole runs of characters at a time where that gives the same bytes;
+  // off, every byte goes through the converter on its own (the reference).
+  bool runs = true;
 };
 
 PassResult RunConverterPass(std::FILE* in, std::FILE* out, ByteConverter& converter,

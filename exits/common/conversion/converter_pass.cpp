@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -48,7 +49,7 @@ struct Written {
 class Substitutes {
  public:
   explicit Substitutes(int substitutionKind) : intoHost_(substitutionKind == kSubstituteIntoHost) {}
-  // EBCDIC blank and question mark when the output is host text.
+  // The host code set's blank and question mark when the output is host text.
   unsigned char For(bool inComment) const {
     if (intoHost_) return inComment ? 0x40 : 0x6F;
     return inComment ? ' ' : '?';
@@ -68,6 +69,10 @@ class Chunks {
   bool ReadFailed() const { return std::ferror(in_) != 0; }
   const unsigned char* input() const { return input_.data(); }
   unsigned char* output() { return output_.data(); }
+  // How many bytes' worth of input fit in the output from `to` on.
+  std::size_t Room(const unsigned char* to) const {
+    return static_cast<std::size_t>(output_.data() + output_.size() - to) / kMaxWritten;
+  }
   bool Write(const unsigned char* end) {
     std::size_t size = static_cast<std::size_t>(end - output_.data());
     return std::fwrite(output_.data(), 1, size, out_) == size;
@@ -126,9 +131,29 @@ PassResult RunConverterPass(std::FILE* in, std::FILE* out, ByteConverter& conver
   std::unique_ptr<std::array<Written, 256>> written;
   if (const ConvertedTable* table = converter.table())
     written = std::make_unique<std::array<Written, 256>>(WrittenTable(*table, options.repair));
+  // Runs of characters are converted in one go where comment tracking needs
+  // no input position: it looks at the converted bytes, or not at all.
+  const bool runs =
+      options.runs && !written && (examineOutput || !tracker.active()) && converter.EnableRuns();
 
   Chunks chunks(in, out);
   Converted converted;
+  // One byte the way the converter takes it alone.
+  auto convertByte = [&](unsigned char byte, unsigned char* to) {
+    bool inComment = tracker.InComment();
+    converter.Convert(byte, &converted);
+    unsigned char* start = to;
+    to = WriteRepaired(converted.bytes, converted.size, options.repair, to);
+    if (converted.refused) *to++ = substitutes.For(inComment);
+    if (!examineOutput)
+      tracker.Advance(byte);
+    else if (converted.size != 0)
+      tracker.Advance(converted.bytes[0]);
+    else if (converted.refused)
+      tracker.Advance(*start);
+    return to;
+  };
+  std::vector<char32_t> characters(runs ? kChunk : 0);
   for (;;) {
     std::size_t size = chunks.Read();
     if (size == 0) break;
@@ -139,21 +164,45 @@ PassResult RunConverterPass(std::FILE* in, std::FILE* out, ByteConverter& conver
                                                      examineOutput, tracker, to)
                             : ConvertFromTable<false>(input, size, *written, substitutes,
                                                       examineOutput, tracker, to);
-    } else {
-      for (std::size_t i = 0; i < size; ++i) {
-        unsigned char byte = input[i];
-        bool inComment = tracker.InComment();
-        converter.Convert(byte, &converted);
-        unsigned char* start = to;
-        to = WriteRepaired(converted.bytes, converted.size, options.repair, to);
-        if (converted.refused) *to++ = substitutes.For(inComment);
-        if (!examineOutput)
-          tracker.Advance(byte);
-        else if (converted.size != 0)
-          tracker.Advance(converted.bytes[0]);
-        else if (converted.refused)
-          tracker.Advance(*start);
+    } else if (runs) {
+      std::size_t pos = 0;
+      while (pos < size) {
+        // Each character takes at most what one byte may be written as.
+        std::size_t room = std::min(characters.size(), chunks.Room(to));
+        if (room < 2) {
+          if (!chunks.Write(to)) return PassResult::WriteError;
+          to = chunks.output();
+          continue;
+        }
+        if (!converter.pending()) {
+          std::size_t count = 0;
+          ByteConverter::RunStop stop;
+          pos += converter.DecodeRun(input + pos, size - pos, characters.data(), room - 1, &count,
+                                     &stop);
+          for (std::size_t i = 0; i < count; ++i) {
+            if (const auto* ready = converter.Ready(characters[i])) {
+              if (ready->size == 1 && options.repair != Repair::None) {
+                to = WriteRepaired(ready->bytes, 1, options.repair, to);
+              } else {
+                std::memcpy(to, ready->bytes, sizeof ready->bytes);
+                to += ready->size;
+              }
+              tracker.Advance(ready->bytes[0]);
+              continue;
+            }
+            bool inComment = tracker.InComment();
+            converter.EncodeCharacter(characters[i], &converted);
+            unsigned char* start = to;
+            to = WriteRepaired(converted.bytes, converted.size, options.repair, to);
+            if (converted.refused) *to++ = substitutes.For(inComment);
+            tracker.Advance(converted.size != 0 ? converted.bytes[0] : *start);
+          }
+          if (stop != ByteConverter::RunStop::kOneByOne || pos == size) continue;
+        }
+        to = convertByte(input[pos++], to);
       }
+    } else {
+      for (std::size_t i = 0; i < size; ++i) to = convertByte(input[i], to);
     }
     if (!chunks.Write(to)) return PassResult::WriteError;
   }

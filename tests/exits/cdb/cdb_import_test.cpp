@@ -8,6 +8,7 @@
 using zev::cdbtest::CdbExit;
 using zev::cdbtest::OnDisk;
 using zev::cdbtest::Record;
+using zev::test::BoxRecorder;
 using zev::test::ReadFile;
 using zev::test::WriteFile;
 
@@ -126,12 +127,17 @@ TEST_F(CdbExit, FailuresLeaveNothingBehind) {
   char output[kZevMaxPath] = {};
   int32_t flag = -1;
   auto preseg = Entry<ZevPreSeg2Fn>("ZEVPRESEG2");
-  // An unreadable source still yields a (empty) text, with the result 0.
-  EXPECT_EQ(
-      preseg("", "IMPORT", "", (dir_ / "missing.cdb").c_str(), output, &flag, nullptr, nullptr), 0);
-  ASSERT_NE(output[0], '\0');
-  EXPECT_EQ(ReadFile(output), "");
-  zev::platform::RemoveFile(output);
+  // An unreadable source fails with a box that says why; no text is made.
+  BoxRecorder boxes;
+  std::string missing = dir_ / "missing.cdb";
+  EXPECT_EQ(preseg("", "IMPORT", "", missing.c_str(), output, &flag, nullptr, nullptr), 0);
+  EXPECT_EQ(output[0], '\0');
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].title, "CDB Import");
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "The CDB file could not be prepared for translation.\n\n"
+            "No such file or directory opening " +
+                missing + ".");
 
   WriteFile(dir_ / "in.cdb", kHeader);
   output[0] = '\0';

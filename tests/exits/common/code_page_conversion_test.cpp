@@ -209,7 +209,7 @@ TEST_F(Conversion, LanguagesAreIgnoredUnlessBothAreKnown) {
   EXPECT_NE(OnlyBoxText(kStepTitle).find("(from EW to EF)"), std::string::npos);
 }
 
-// A UIM panel from the host in EBCDIC into the workbench and back. "Ã" has
+// A UIM panel from the host in code page 37 into the workbench and back. "Ã" has
 // no place in code page 437: a blank inside a ".*" comment, "?" elsewhere.
 TEST_F(Conversion, UimTextFromHostToWorkbenchAndBack) {
   Control("; x VOR-037 VOR-437 VOR-037 English\nX VOR-037 VOR-437 VOR-037\n");
@@ -238,7 +238,7 @@ TEST_F(Conversion, UimTextFromHostToWorkbenchAndBack) {
 }
 
 // The first step of an import writes host text, so its substitutes are the
-// EBCDIC blank and question mark; they arrive in the workbench as " " and "?".
+// host code set's blank and question mark; they arrive in the workbench as " " and "?".
 TEST_F(Conversion, SubstitutesFollowTheCommentStyle) {
   Control("; x VOR-037 VOR-437 VOR-437 English\nX VOR-037 VOR-437 VOR-819\n");
   Languages("English", "German");
@@ -262,7 +262,7 @@ TEST_F(Conversion, SubstitutesFollowTheCommentStyle) {
   EXPECT_TRUE(boxes_.boxes().empty());
 }
 
-// Katakana come out of code set 930 where other EBCDIC code sets have the
+// Katakana come out of code set 930 where other host code sets have the
 // small letters; the repair turns them back into letters, and leaves the
 // double-byte characters alone even where a byte of one looks like such a
 // katakana.
@@ -297,7 +297,7 @@ TEST_F(Conversion, ShiftStateIsClosedAtTheEnd) {
 }
 
 // The yuan sign of a simplified Chinese file (0x82) reaches the host as the
-// EBCDIC yuan sign and the workbench as "&yuan.", while the double-byte
+// host code set's yuan sign and the workbench as "&yuan.", while the double-byte
 // characters around it pass unchanged.
 TEST_F(Conversion, YuanSignFromAChineseFileIntoTheWorkbench) {
   Control("; x VOR-935 VOR-1381 VOR-1381 Chinese(simpl.)\nX VOR-935 VOR-1381 VOR-1381\n");
@@ -395,4 +395,25 @@ TEST_F(Conversion, CopyThatFailsIsNotSuccess) {
   std::string missing = dir_ / "missing.txt";
   EXPECT_FALSE(ConvertCodePage(missing, dir_ / "out.txt", ze::kImportSource, ze::kCommentStyleUim));
   EXPECT_EQ(OnlyBoxText(kStepTitle), "File cannot be copied: " + missing + kTerminated);
+}
+
+TEST(ExportDirection, TheNearestDirectoryBeginningWithSourceOrTargetDecides) {
+  struct Case {
+    const char* path;
+    int direction;
+  } cases[] = {
+      {"/r/ZEV/P.F00/SOURCE/doc.uim", ze::kExportSource},
+      {"/r/ZEV/P.F00/TARGET/doc.uim", ze::kExportTarget},
+      {"/r/ZEV/P.F00/SOURCE.EXP/doc.uim", ze::kExportSource},  // the source exported again
+      {"C:\\ZEV\\P.F00\\TARGET\\doc.uim", ze::kExportTarget},
+      {"/r/SOURCE/ZEV/P.F00/TARGET/doc.uim", ze::kExportTarget},  // the nearest one
+      {"/r/ZEV/RESOURCES.F00/TARGET/doc.uim", ze::kExportTarget},
+      {"/r/ZEV/RESOURCES.F00/doc.uim", 0},  // merely contains the word
+      {"/r/ZEV/P.F00/STARGET/doc.uim", 0},
+      {"/r/ZEV/P.F00/SSOURCE/doc.uim", 0},
+      {"/r/ZEV/P.F00/source/doc.uim", 0},  // the layout writes its directories in capitals
+      {"SOURCE.uim", 0},
+      {"/TARGET/doc.uim", ze::kExportTarget},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ze::ExportDirectionOf(c.path), c.direction) << c.path;
 }

@@ -16,6 +16,8 @@ TEST(DocumentPath, FolderAndDocumentFromAPath) {
       {"/z/proj.f00/SOURCE/x", true, "/z/proj.f00", "x"},
       {"/z/A.F00X/B.F00/SOURCE/doc", true, "/z/A.F00X/B.F00", "doc"},
       {"/z/PROJ.F00/SOURCE/", true, "/z/PROJ.F00", ""},
+      {"/z/PROJ.F00/SOURCE.EXP/doc", true, "/z/PROJ.F00", "doc"},
+      {"/z/PROJ.F00/SOURCE", true, "/z/PROJ.F00", ""},
       {"/z/PROJ.F00", false, "", ""},
       {"/tmp/file.uim", false, "", ""},
   };

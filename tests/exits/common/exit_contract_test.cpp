@@ -7,6 +7,7 @@
 
 #include "test_support.h"
 #include "zev/exits/exit_contract.h"
+#include "zev/exits/file_pass.h"
 #include "zev/exits/produced_file.h"
 #include "zev/platform/library.h"
 

@@ -92,3 +92,20 @@ TEST(SegmentedText, ParsingLosesNothing) {
   EXPECT_EQ(s[0].attributes, " n=1 JOIN=2");
   EXPECT_EQ(FormatSegmentedText(s), ":qff n=1 JOIN=2.a:eqff.");
 }
+
+TEST(SegmentWriter, NumbersCountedUpInPlaceAreTheNumbers) {
+  std::string counted, formatted;
+  int countedKind = kNoSegment, formattedKind = kNoSegment;
+  std::uint32_t countedNumber = 0, formattedNumber = 0;
+  SegmentNumberText held;
+  for (int i = 0; i < 1200; ++i) {
+    // Now and then the counter is set from outside, as an exported one may be.
+    if (i == 700) countedNumber = formattedNumber = 99998;
+    int kind = i % 3 == 0 ? kTranslatable : kNotTranslatable;
+    StartSegment(&counted, kind, &countedKind, &countedNumber, &held);
+    StartSegment(&formatted, kind, &formattedKind, &formattedNumber);
+  }
+  EXPECT_EQ(counted, formatted);
+  EXPECT_NE(counted.find(":qfn n=99.:eqfn.:qff n=100."), std::string::npos);
+  EXPECT_NE(counted.find(":qfn n=99999.:eqfn.:qfn n=100000."), std::string::npos);
+}

@@ -18,6 +18,7 @@
 
 #include "zev/exits/entry_guard.h"
 #include "zev/exits/error_box.h"
+#include "zev/exits/file_pass.h"
 #include "zev/exits/first_generation.h"
 #include "zev/exits/produced_file.h"
 #include "zev/exits/progress.h"
@@ -116,7 +117,7 @@ ZEV_EXIT_API int32_t ZEVPOSTUNSEG2(const char* reserved1, const char* reserved2,
                                    intptr_t reserved5, int16_t* cancelFlag) {
   Record(reserved1, reserved2, reserved3, exportPath, reserved5, cancelFlag);
   return GuardEntry(0, [&]() -> int32_t {
-    bool ok = RewriteInPlace(exportPath, [](std::FILE* in, std::FILE* out) {
+    bool ok = !!RewriteInPlace(exportPath, [](std::FILE* in, std::FILE* out) {
       std::string text;
       int c;
       while ((c = std::fgetc(in)) != EOF) text += static_cast<char>(std::toupper(c));

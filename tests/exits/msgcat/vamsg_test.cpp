@@ -84,7 +84,7 @@ TEST_F(Vamsg, ReportsProgressOnImport) {
   EXPECT_EQ(percents, (std::vector<int>{0, 50, 100, 100}));
 }
 
-TEST_F(Vamsg, OtherEntryPointsDoNothingAndMissingFilesAreNoFailure) {
+TEST_F(Vamsg, OtherEntryPointsDoNothingAndMissingFilesFail) {
   for (const char* name : {"ZEVPRESEG", "ZEVPOSTSEG", "ZEVPOSTSEG2", "ZEVPOSTTM", "ZEVPOSTTM2",
                            "ZEVPREUNSEG", "ZEVPREUNSEG2", "ZEVPOSTUNSEG"})
     EXPECT_NE(exit_.Symbol(name), nullptr) << name;
@@ -108,15 +108,22 @@ TEST_F(Vamsg, OtherEntryPointsDoNothingAndMissingFilesAreNoFailure) {
             1);
   EXPECT_EQ(ReadFile(file), "FL: a\n    b\n");
 
+  // A file that cannot be read fails with a box, and nothing is left behind.
+  ScopedEnv tmpdir("TMPDIR", dir_.path().c_str());
+  BoxRecorder boxes;
   std::string missing = dir_ / "missing.txt";
   EXPECT_EQ(exit_.Entry<ZevPostUnseg2Fn>("ZEVPOSTUNSEG2")(nullptr, nullptr, nullptr,
                                                           missing.c_str(), 0, nullptr),
-            1);
+            0);
   EXPECT_EQ(exit_.Entry<ZevPreSeg2Fn>("ZEVPRESEG2")(nullptr, nullptr, nullptr, missing.c_str(),
                                                     output, &done, nullptr, nullptr),
-            1);
-  EXPECT_EQ(done, 0);
-  zev::platform::RemoveFile(output);
+            0);
+  EXPECT_STREQ(output, "");
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].title, "Message File Export");
+  EXPECT_EQ(boxes.boxes()[1].title, "Message File Import");
+  EXPECT_NE(boxes.boxes()[1].text.find("No such file or directory opening " + missing),
+            std::string::npos);
   EXPECT_EQ(ListNames(dir_.path()), std::vector<std::string>{"seg.txt"})
       << "no file is left behind";
 }

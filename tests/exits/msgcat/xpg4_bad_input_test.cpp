@@ -1,5 +1,5 @@
-// vorxpg4 on input it was not made for: no crash, the entry points still
-// return 1, and nothing of the catalogue is lost.
+// vorxpg4 on input it was not made for: no crash, nothing of the catalogue
+// lost, and a file that cannot be read is a failure the user is told about.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -29,33 +29,51 @@ std::string Sentences(std::size_t bytes) {
 
 }  // namespace
 
-TEST(Xpg4BadInput, MissingFilesGiveEmptyOutputsAndStillReturnOne) {
+// A file that cannot be read is a failed pass: a box says why, and nothing is
+// left for the host.
+TEST(Xpg4BadInput, MissingFilesFailWithABoxAndLeaveNothing) {
   Xpg4Host host;
+  std::string temporary = host.dir() / "tmp";
+  zev::platform::MakeDirectories(temporary);
+  ScopedEnv tmpdir("TMPDIR", temporary.c_str());
+  BoxRecorder boxes;
   std::string missing = host.dir() / "missing.msg";
-  char output[kZevMaxPath] = {};
+  char output[kZevMaxPath] = "untouched";
   int32_t flag = -1;
   EXPECT_EQ(host.exit().Entry<ZevPreSeg2Fn>("ZEVPRESEG2")(
                 nullptr, "IMPORT", nullptr, missing.c_str(), output, &flag, nullptr, nullptr),
-            1);
+            0);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(ReadFile(output), "");
-  zev::platform::RemoveFile(output);
+  EXPECT_STREQ(output, "");
 
   flag = -1;
   EXPECT_EQ(host.exit().Entry<ZevPreUnseg2Fn>("ZEVPREUNSEG2")(
                 nullptr, nullptr, nullptr, missing.c_str(), output, 0, &flag, nullptr),
-            1);
+            0);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(ReadFile(output), "");
-  zev::platform::RemoveFile(output);
+  EXPECT_STREQ(output, "");
+  ASSERT_EQ(boxes.boxes().size(), 2u);
+  EXPECT_EQ(boxes.boxes()[0].title, "XPG4 Import");
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "The message catalogue could not be prepared for translation.\n\n"
+            "No such file or directory opening " +
+                missing + ".");
+  EXPECT_EQ(boxes.boxes()[1].title, "XPG4 Export");
 
   EXPECT_EQ(host.exit().Entry<ZevPreSeg2Fn>("ZEVPRESEG2")(nullptr, nullptr, nullptr, nullptr,
                                                           nullptr, nullptr, nullptr, nullptr),
-            1);
-  EXPECT_EQ(host.exit().Entry<ParseFileFn>("ParseFile")(missing.c_str(),
-                                                        (host.dir() / "out").c_str(), nullptr),
             0);
+  auto parse = host.exit().Entry<ParseFileFn>("ParseFile");
+  EXPECT_EQ(parse(missing.c_str(), (host.dir() / "out").c_str(), nullptr), 0);
   EXPECT_FALSE(zev::platform::FileExists(host.dir() / "out"));
+  EXPECT_TRUE(zev::test::ListNames(temporary).empty()) << "no produced file is left";
+
+  // The exported steps tell success from failure.
+  WriteFile(host.dir() / "in.msg", "1 One.\n");
+  EXPECT_EQ(parse((host.dir() / "in.msg").c_str(), (host.dir() / "out").c_str(), nullptr), 1);
+  EXPECT_EQ(host.exit().Entry<ExportFileFn>("ExportFile")((host.dir() / "out").c_str(),
+                                                          (host.dir() / "back").c_str()),
+            1);
 }
 
 TEST(Xpg4BadInput, BinaryFilesComeBackByteForByte) {

@@ -108,12 +108,13 @@ TEST(Xpg4Exports, SegmentWriterCountsInTheExportedCounter) {
   start(out, 2, &open);
   start(out, 2, &open);
   std::fputs("b", out);
-  end(out, &open);
-  end(out, &open);
+  end(out, open);
+  end(out, 0);  // nothing open: nothing to close
+  end(out, 1);
   std::fclose(out);
-  EXPECT_EQ(ReadFile(dir / "seg"), ":qfn n=1.a:eqfn.:qff n=2.:eqff.:qff n=3.b:eqff.");
+  EXPECT_EQ(ReadFile(dir / "seg"), ":qfn n=1.a:eqfn.:qff n=2.:eqff.:qff n=3.b:eqff.:eqfn.");
   EXPECT_EQ(*counter, 3u);
-  EXPECT_EQ(open, 0);
+  EXPECT_EQ(open, 2) << "the end takes the open kind by value";
 }
 
 TEST(Xpg4Exports, EscapeHelpersLookIntoTheSegmentedSource) {
@@ -127,28 +128,35 @@ TEST(Xpg4Exports, EscapeHelpersLookIntoTheSegmentedSource) {
     WriteFile(dir / ("A.F00/" + sourceDir + "/doc"),
               ":qfn n=1.1 :eqfn.:qff n=12.\\q\n:eqff.:qff n=2.\\\\w \\x\n:eqff.");
     std::string target = dir / ("A.F00/" + std::string(layout) + "/doc");
-    EXPECT_EQ(find(target.c_str(), "12", 'q'), 1) << layout;
-    EXPECT_EQ(find(target.c_str(), "1", 'q'), 0) << "segment 1 is not segment 12";
-    EXPECT_EQ(find(target.c_str(), "2", 'w'), 0) << "a backslash pair is no escape";
-    EXPECT_EQ(find(target.c_str(), "2", 'x'), 1);
-    EXPECT_EQ(find(target.c_str(), "", 'q'), 0);
+    EXPECT_EQ(find(target.c_str(), 12, 'q'), 1) << layout;
+    EXPECT_EQ(find(target.c_str(), 1, 'q'), 0) << "segment 1 is not segment 12";
+    EXPECT_EQ(find(target.c_str(), 2, 'w'), 0) << "a backslash pair is no escape";
+    EXPECT_EQ(find(target.c_str(), 2, 'x'), 1);
+    EXPECT_EQ(find(target.c_str(), -1, 'q'), 0);
   }
-  EXPECT_EQ(find((dir / "elsewhere/doc").c_str(), "12", 'q'), 0);
+  EXPECT_EQ(find((dir / "elsewhere/doc").c_str(), 12, 'q'), 0);
 
   // The segment and the quote state carry over from line to line.
   std::string target = dir / "A.F00/STARGET/doc";
   int32_t quoteOn = 1;
   char quoteChar = '"';
-  char line[64] = ":qfn n=1.1 \":eqfn.:qff n=12.\\q\n";
-  EXPECT_EQ(escape(line, sizeof line, target.c_str(), &quoteOn, &quoteChar), 1);
-  EXPECT_STREQ(line, ":qfn n=1.1 \":eqfn.:qff n=12.\\q\n");
-  std::strcpy(line, "\\w \"x\"\n");
-  EXPECT_EQ(escape(line, sizeof line, target.c_str(), &quoteOn, &quoteChar), 1);
-  EXPECT_STREQ(line, "\\\\w \\\"x\\\"\n");
-  char tight[8] = "\"\"\"\"";
-  EXPECT_EQ(escape(tight, sizeof tight, target.c_str(), &quoteOn, &quoteChar), 0);
-  EXPECT_STREQ(tight, "\"\"\"\"") << "a line that would not fit stays as it was";
-  std::strcpy(line, ":eqff.:qfn n=13.$quote\n");
-  EXPECT_EQ(escape(line, sizeof line, target.c_str(), &quoteOn, &quoteChar), 1);
+  std::vector<char> line(kXpg4LineBuffer);
+  std::strcpy(line.data(), ":qfn n=1.1 \":eqfn.:qff n=12.\\q\n");
+  EXPECT_EQ(escape(line.data(), target.c_str(), &quoteOn, &quoteChar), 1);
+  EXPECT_STREQ(line.data(), ":qfn n=1.1 \":eqfn.:qff n=12.\\q\n");
+  std::strcpy(line.data(), "\\w \"x\"\n");
+  EXPECT_EQ(escape(line.data(), target.c_str(), &quoteOn, &quoteChar), 1);
+  EXPECT_STREQ(line.data(), "\\\\w \\\"x\\\"\n");
+  // A line that escaping would make longer than the line buffer stays as it was.
+  std::string quotes(kXpg4LineBuffer - 10, '"');
+  std::strcpy(line.data(), quotes.c_str());
+  EXPECT_EQ(escape(line.data(), target.c_str(), &quoteOn, &quoteChar), 0);
+  EXPECT_EQ(std::string(line.data()), quotes);
+  std::string fits(kXpg4LineBuffer / 2 - 1, '"');
+  std::strcpy(line.data(), fits.c_str());
+  EXPECT_EQ(escape(line.data(), target.c_str(), &quoteOn, &quoteChar), 1);
+  EXPECT_EQ(std::strlen(line.data()), kXpg4LineBuffer - 2);
+  std::strcpy(line.data(), ":eqff.:qfn n=13.$quote\n");
+  EXPECT_EQ(escape(line.data(), target.c_str(), &quoteOn, &quoteChar), 1);
   EXPECT_EQ(quoteOn, 0);
 }

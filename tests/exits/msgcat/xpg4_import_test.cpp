@@ -80,6 +80,9 @@ TEST(Xpg4Import, LinesAndMessagesBecomeSegments) {
        "/* head\n1 inside */\n// not first\n",
        ":qfn n=1./* head\n:eqfn.:qfn n=2.1 inside */\n:eqfn.:qfn n=3.// :eqfn.:qff n=4.not "
        "first\n:eqff."},
+      {"a line that holds \"*/\" opens no block comment, even where it shares the \"*\"",
+       "! c\n/*/ x\n1 Message.\n",
+       ":qfn n=1.! c\n:eqfn.:qfn n=2./*/ x\n:eqfn.:qfn n=3.1 :eqfn.:qff n=4.Message.\n:eqff."},
       {"no line end at the end of the file", "1 Last. One",
        ":qfn n=1.1 :eqfn.:qff n=2.Last. :eqff.:qff n=3.One:eqff."},
   };

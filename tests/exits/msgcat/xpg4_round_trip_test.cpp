@@ -17,18 +17,26 @@ struct Fixture {
   bool shiftJis;
 };
 
+// The project's own catalogues.
 std::vector<Fixture> Fixtures() {
   std::string data = std::string(ZEV_TEST_DATA_DIR) + "/msgcat/";
-  std::string corpus = std::string(ZEV_SHARED_DIR) + "/corpus/xpg4/";
   return {
       {"messages", data + "messages.msg", false},
       {"keycolon-hash", data + "keycolon-hash.msg", false},
       {"keycolon-bang", data + "keycolon-bang.msg", false},
       {"sjis", data + "sjis.msg", true},
-      {"dtpad", corpus + "dtpad.msg", false},
-      {"tcsh-set11", corpus + "tcsh-set11.msg", false},
-      {"minix-C", corpus + "minix-C.msg", false},
   };
+}
+
+// Catalogues written by others, from the shared corpus beside the project
+// when there is one.
+const std::string kCorpus = std::string(ZEV_SHARED_DIR) + "/corpus/xpg4";
+
+std::vector<Fixture> CorpusFixtures() {
+  std::vector<Fixture> fixtures;
+  for (const std::string& name : ListNames(kCorpus))
+    if (name.ends_with(".msg")) fixtures.push_back({name, kCorpus + "/" + name, false});
+  return fixtures;
 }
 
 class Xpg4RoundTrip : public ::testing::Test {
@@ -55,6 +63,22 @@ class Xpg4RoundTrip : public ::testing::Test {
     return path;
   }
 
+  // A catalogue compiles to the same binary after import, export and the
+  // host's removal of the markup.
+  void ExpectSameCatalogue(const Fixture& f, const std::vector<std::string>& shiftJis) {
+    SCOPED_TRACE(f.name);
+    CodePages pages(f.shiftJis ? 932 : 1252, f.shiftJis ? 932 : 850);
+    std::vector<std::string> environment = f.shiftJis ? shiftJis : Utf8Environment();
+    ASSERT_TRUE(zev::platform::FileExists(f.path)) << f.path;
+    std::string original = ReadFile(f.path);
+    std::string exported = host_.RoundTrip(original);
+    Catalogue before = Compile(original, f.name + ".msg", environment);
+    Catalogue after = Compile(exported, f.name + ".out.msg", environment);
+    ASSERT_FALSE(before.binary.empty()) << before.diagnostics;
+    EXPECT_EQ(after.status, before.status) << after.diagnostics;
+    EXPECT_TRUE(after.binary == before.binary) << "exported source:\n" << exported;
+  }
+
   Xpg4Host host_;
 };
 
@@ -64,18 +88,15 @@ TEST_F(Xpg4RoundTrip, EveryCatalogueCompilesToTheSameCatalogueAfterImportAndExpo
   ScratchDir localeDir;
   std::vector<std::string> shiftJis = ShiftJisEnvironment(localeDir.path());
   ASSERT_FALSE(shiftJis.empty()) << "localedef could not build a Shift-JIS locale";
-  for (const Fixture& f : Fixtures()) {
-    SCOPED_TRACE(f.name);
-    CodePages pages(f.shiftJis ? 932 : 1252, f.shiftJis ? 932 : 850);
-    std::vector<std::string> environment = f.shiftJis ? shiftJis : Utf8Environment();
-    std::string original = ReadFile(f.path);
-    std::string exported = host_.RoundTrip(original);
-    Catalogue before = Compile(original, f.name + ".msg", environment);
-    Catalogue after = Compile(exported, f.name + ".out.msg", environment);
-    ASSERT_FALSE(before.binary.empty()) << before.diagnostics;
-    EXPECT_EQ(after.status, before.status) << after.diagnostics;
-    EXPECT_TRUE(after.binary == before.binary) << "exported source:\n" << exported;
-  }
+  for (const Fixture& f : Fixtures()) ExpectSameCatalogue(f, shiftJis);
+}
+
+TEST_F(Xpg4RoundTrip, CorpusCataloguesCompileToTheSameCatalogue) {
+  if (!zev::platform::DirectoryExists(kCorpus))
+    GTEST_SKIP() << "no shared corpus at " << kCorpus << " (a clone without ../shared)";
+  std::vector<Fixture> fixtures = CorpusFixtures();
+  ASSERT_FALSE(fixtures.empty()) << "no catalogue in " << kCorpus;
+  for (const Fixture& f : fixtures) ExpectSameCatalogue(f, {});
 }
 
 TEST_F(Xpg4RoundTrip, TranslationsAreTheMessagesOfTheCompiledCatalogue) {

@@ -6,7 +6,6 @@
 
 #include "test_support.h"
 #include "uim_test_support.h"
-#include "zev/host/folder_layout.h"
 #include "zev/platform/file_ops.h"
 
 using zev::test::BoxRecorder;
@@ -24,14 +23,9 @@ namespace {
 class UimEntryPoints : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* dir : {"SOURCE", "TARGET", "SSOURCE", "STARGET", "PROPERTY"})
-      zev::platform::MakeDirectories(folder_ + "/" + dir);
+    ASSERT_TRUE(zev::test::MakeTestFolder(folder_));
     zev::platform::MakeDirectories(root_ / "bin");
     zev::platform::MakeDirectories(root_ / "tmp");
-    zev::host::Properties languages;
-    languages.sourceLanguage = "English(U.S.)";
-    languages.targetLanguage = "German(national)";
-    ASSERT_TRUE(zev::host::WriteFolderProperties(folder_, languages));
     // English documents in code page 437 on the workbench and ISO 8859-1 in
     // files; German ones in 850 and 1252.
     Control(
@@ -111,10 +105,19 @@ TEST_F(UimEntryPoints, ImportPreparesTheSourceWithProgress) {
   EXPECT_TRUE(quiet.sliders().empty());
 }
 
-TEST_F(UimEntryPoints, ImportOfAMissingSourceStillReturnsOne) {
-  int32_t result = 0;
-  EXPECT_EQ(Import(folder_ + "/SOURCE/missing.uim", "", &result), "");
-  EXPECT_EQ(result, 1);
+TEST_F(UimEntryPoints, ImportOfAMissingSourceFailsWithABox) {
+  BoxRecorder boxes;
+  int32_t result = 1;
+  std::string missing = folder_ + "/SOURCE/missing.uim";
+  EXPECT_EQ(Import(missing, "", &result), "");
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].title, "UIM Import");
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "The UIM source could not be prepared for translation.\n\n"
+            "No such file or directory opening " +
+                missing + ".");
+  EXPECT_TRUE(zev::test::ListNames(root_ / "tmp").empty());
 }
 
 TEST_F(UimEntryPoints, ImportConvertsByModeAndPath) {
@@ -150,7 +153,10 @@ TEST_F(UimEntryPoints, ExportRewritesAndConvertsByTheFilesDirectory) {
   } cases[] = {
       {folder_ + "/SOURCE/orders.uim", " .Period\n\xa5\n"},  // source: 437 > 819
       {folder_ + "/TARGET/orders.uim", " .Period\n\xd8\n"},  // translation: 850 > 1252
+      // where the host exports the source document again
+      {folder_ + "/SOURCE.EXP/orders.uim", " .Period\n\xa5\n"},
   };
+  zev::platform::MakeDirectories(folder_ + "/SOURCE.EXP");
   for (const Case& c : cases) {
     WriteFile(c.path, translated);
     BoxRecorder boxes;
@@ -198,8 +204,10 @@ TEST_F(UimEntryPoints, ExportOutsideSourceAndTargetFailsAndLeavesTheFile) {
   EXPECT_EQ(ReadFile(elsewhere), ".Period\n");
   EXPECT_TRUE(zev::test::ListNames(root_ / "tmp").empty());
 
-  BoxRecorder silent;
-  EXPECT_EQ(Export(folder_ + "/TARGET/missing.uim"), 0);
+  // Files that cannot be had fail with a box that says why.
+  BoxRecorder told;
+  std::string missing = folder_ + "/TARGET/missing.uim";
+  EXPECT_EQ(Export(missing), 0);
   std::string target = folder_ + "/TARGET/orders.uim";
   WriteFile(target, ".Period\n");
   {
@@ -207,7 +215,14 @@ TEST_F(UimEntryPoints, ExportOutsideSourceAndTargetFailsAndLeavesTheFile) {
     EXPECT_EQ(Export(target), 0);
   }
   EXPECT_EQ(ReadFile(target), ".Period\n");
-  EXPECT_TRUE(silent.boxes().empty()) << "files that cannot be had fail without a box";
+  ASSERT_EQ(told.boxes().size(), 2u);
+  EXPECT_EQ(told.boxes()[0].title, "UIM Export");
+  EXPECT_EQ(told.boxes()[0].text,
+            "The exported UIM file could not be rewritten; it is left as the host wrote it.\n\n"
+            "No such file or directory opening " +
+                missing + ".");
+  EXPECT_NE(told.boxes()[1].text.find("Too many open files"), std::string::npos)
+      << told.boxes()[1].text;
 }
 
 }  // namespace

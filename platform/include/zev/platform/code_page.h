@@ -27,12 +27,9 @@ ZEV_PLATFORM_API void SetKeyboardCodePage(int codePage);
 // Lead bytes of one code page, as a table that a byte loop can test inline.
 struct LeadByteTable {
   std::array<bool, 256> lead{};
+  bool anyLead = false;  // kept by LeadBytesOf, for passes that skip ahead
   bool operator()(unsigned char byte) const { return lead[byte]; }
-  bool any() const {
-    for (bool b : lead)
-      if (b) return true;
-    return false;
-  }
+  bool any() const { return anyLead; }
 };
 
 ZEV_PLATFORM_API LeadByteTable LeadBytesOf(int codePage);

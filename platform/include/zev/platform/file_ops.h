@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zev/platform/api.h"
+#include "zev/platform/checked_file.h"
 #include "zev/platform/temp_file.h"
 
 namespace zev::platform {
@@ -27,11 +28,14 @@ ZEV_PLATFORM_API std::string FileNameOf(const std::string& path);
 // Puts `replacement` in the place of `target` in one step: readers see the old
 // file or the new one, never a mix. The new file takes over the target's
 // permissions. On failure the target is left as it was and `replacement`
-// still exists.
-ZEV_PLATFORM_API bool ReplaceFile(const std::string& replacement, const std::string& target);
+// still exists; `why`, when given, receives the cause.
+ZEV_PLATFORM_API bool ReplaceFile(const std::string& replacement, const std::string& target,
+                                  FileError* why = nullptr);
 
-// Copies `from` over `to` (created or replaced atomically).
-ZEV_PLATFORM_API bool CopyFile(const std::string& from, const std::string& to);
+// Copies `from` over `to` (created or replaced atomically). On failure `to`
+// is left as it was; `why`, when given, receives the cause.
+ZEV_PLATFORM_API bool CopyFile(const std::string& from, const std::string& to,
+                               FileError* why = nullptr);
 
 // The new content of a file, written beside it and put in its place by
 // Commit(). Without Commit() the target stays untouched and the temporary
@@ -41,7 +45,7 @@ class ZEV_PLATFORM_API ReplacementFile {
   static std::optional<ReplacementFile> For(const std::string& target);
   const std::string& path() const { return temp_.path(); }
   const std::string& target() const { return target_; }
-  bool Commit();
+  bool Commit(FileError* why = nullptr);
 
  private:
   ReplacementFile(std::string target, TempFile temp)

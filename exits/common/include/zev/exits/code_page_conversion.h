@@ -9,7 +9,7 @@
 //     return 0;  // the box has been shown; delete the converted copy
 // Export (ZEVPOSTUNSEG2, converting the rewritten temporary file back over the
 // exported file; the direction follows the directory the file lies in):
-//   ConvertCodePage(tempPath, exportPath, kExportTarget, kCommentStyleDds);
+//   ConvertCodePage(tempPath, exportPath, ExportDirectionOf(exportPath), kCommentStyleDds);
 //
 // The output file is replaced in one step when the conversion succeeds and
 // left as it was when it fails, so a caller may convert straight over the
@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zev::exits {
 
@@ -43,6 +44,14 @@ inline constexpr int kStepImport = 3;     // track the input byte; byte pass in 
 inline constexpr int kSubstituteIntoHost = 1;  // host output: 0x40 in a comment, else 0x6F
 inline constexpr int kSubstituteOnImport = 2;  // blank in a comment, else "?"
 inline constexpr int kSubstituteOnExport = 3;  // blank in a comment, else "?"
+
+// The export direction for an exported file, from where it lies: the
+// directory nearest the file whose name begins with "SOURCE" (the folder's
+// SOURCE, or SOURCE.EXP where the host exports the source document again)
+// gives kExportSource, one beginning with "TARGET" kExportTarget. A name that
+// merely contains the word ("RESOURCES.F00") does not count. 0 when no
+// directory decides.
+int ExportDirectionOf(std::string_view exportPath);
 
 // Converts `inputPath` into `outputPath` in one of the four directions, or
 // copies it unchanged when the control file turns conversion off or the code

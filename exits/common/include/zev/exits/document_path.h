@@ -1,7 +1,7 @@
 // Where a document lies in the host's folder layout, read from one of its
 // paths ("<folder>.F00/SOURCE/<name>"): the folder path up to and including
-// ".F00", and the document name, which starts 8 characters after ".F00"
-// (the length of "/SOURCE/" and of "/TARGET/").
+// ".F00", and the document name, which follows the folder's directory
+// ("/SOURCE/", "/TARGET/", "/SOURCE.EXP/" ...).
 #pragma once
 
 #include <string>

@@ -1,8 +1,7 @@
-// Files an entry point produces for the host, and rewriting a file in place.
+// Files an entry point produces for the host.
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,13 +41,5 @@ class StdioFile {
  private:
   std::FILE* file_ = nullptr;
 };
-
-// Rewrites `path` in place: `rewrite` reads the file from `in` and writes
-// the new content to `out`, a temporary file beside it, which then replaces
-// the file in one step. When the temporary file cannot be created, the input
-// cannot be opened, `rewrite` fails or the output cannot be written, the file
-// is left exactly as it was and the result is false.
-bool RewriteInPlace(const std::string& path,
-                    const std::function<bool(std::FILE* in, std::FILE* out)>& rewrite);
 
 }  // namespace zev::exits

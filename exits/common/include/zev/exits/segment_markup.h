@@ -24,6 +24,16 @@ void EndSegment(std::string* out, int* openKind);
 void StartSegment(std::FILE* out, int kind, int* openKind, std::uint32_t* counter);
 void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter);
 
+// The digits of the last segment number written, so that a pass writing
+// many segments counts them up in place instead of formatting each number.
+struct SegmentNumberText {
+  std::uint32_t number = 0;
+  std::uint8_t size = 0;  // 0: nothing held
+  char digits[10] = {};
+};
+void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
+                  SegmentNumberText* held);
+
 // The writer as one object, for exits that keep no exported counter.
 struct SegmentWriter {
   std::FILE* out = nullptr;
