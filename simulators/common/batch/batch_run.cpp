@@ -33,7 +33,7 @@ struct FileJob {
   std::string path1, path2;  // path2: the second language's file (comparison mode)
   std::string shown1, shown2;
   bool folderDocument = false;
-  bool reportAbsentSecond = false;  // a named (not generic) file missing on side 2 is extra
+  bool reportAbsentSecond = false;        // a named (not generic) file missing on side 2 is extra
   std::vector<std::string> updatedNames;  // /U: the panels that may be simulated
 };
 
@@ -64,11 +64,21 @@ std::vector<std::string> SubdirectoriesOf(const std::string& root) {
   return below;
 }
 
+// A subdirectory as the report names it: without its trailing "/".
+std::string Shown(const std::string& relative) {
+  return !relative.empty() && relative.back() == '/' ? relative.substr(0, relative.size() - 1)
+                                                     : relative;
+}
+
 class BatchRun {
  public:
   BatchRun(const BatchSettings& s, BatchRenderer& renderer, std::FILE* console,
            ScratchFiles& scratch, ListingReport& report)
-      : s_(s), renderer_(renderer), console_(console), scratch_(scratch), report_(report),
+      : s_(s),
+        renderer_(renderer),
+        console_(console),
+        scratch_(scratch),
+        report_(report),
         spinner_(console) {}
 
   void Directories();
@@ -100,7 +110,8 @@ class BatchRun {
 
 void BatchRun::Entry(EntryKind kind, const std::string& name, bool subdirectory,
                      const std::string& text) {
-  std::fprintf(console_, subdirectory ? "\r  Processing:  %-38s  %s\n" : "\r  Processing:  %-12s  %s\n",
+  std::fprintf(console_,
+               subdirectory ? "\r  Processing:  %-38s  %s\n" : "\r  Processing:  %-12s  %s\n",
                name.c_str(), text.c_str());
   if (subdirectory)
     report_.SubdirectoryEntry(name, text);
@@ -120,7 +131,7 @@ void BatchRun::CompareSubdirectories(const std::vector<std::string>& one,
     bool any = false;
     for (const std::string& name : mine) {
       if (FindName(other, name) >= 0) continue;
-      Entry(kind, name, true, text);
+      Entry(kind, Shown(name), true, text);
       any = true;
     }
     if (any) {
@@ -257,7 +268,7 @@ void BatchRun::Directories() {
       int at = FindName(dirs2, rel);
       if (at >= 0) rel2 = dirs2[static_cast<std::size_t>(at)];
     }
-    if (!rel.empty()) report_.EnterSubdirectory(rel, rel2);
+    if (!rel.empty()) report_.EnterSubdirectory(Shown(rel), Shown(rel2));
     const std::string d1 = s_.dir1 + rel;
     const std::string d2 = s_.comparison ? s_.dir2 + rel2 : std::string();
     std::vector<std::string> files1 = FilesIn(d1, s_.fileSpec);
@@ -377,10 +388,15 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
   }
   std::string folderPath;
   if (s.folder) {
-    folderPath = host::FindFolder(s.folderName);
+    // Folder names are upper case on disk; a folder made under another case
+    // by hand is still found by its own name.
+    std::string upper = s.folderName;
+    for (char& c : upper) c = platform::AsciiUpper(c);
+    folderPath = host::FindFolder(upper);
+    if (folderPath.empty()) folderPath = host::FindFolder(s.folderName);
     if (folderPath.empty()) {
       std::fprintf(console, "  1st directory is invalid or not found: %s\n",
-                   host::FolderPath(s.folderName).c_str());
+                   host::FolderPath(upper).c_str());
       return kBatchFailed;
     }
   }

@@ -9,8 +9,8 @@
 namespace zev::simulators {
 namespace {
 
-constexpr std::string_view kOptionNames[] = {"A",   "F", "FS", "FT", "FST", "FTS", "G",
-                                             "GM",  "GX", "O", "P",  "S",   "T",   "U"};
+constexpr std::string_view kOptionNames[] = {"A",  "F",  "FS", "FT", "FST", "FTS", "G",
+                                             "GM", "GX", "O",  "P",  "S",   "T",   "U"};
 
 bool IsOptionName(std::string_view name) {
   return std::any_of(std::begin(kOptionNames), std::end(kOptionNames),

@@ -150,8 +150,8 @@ class ListingReport::Image {
   exits::LineReader lines_;
 };
 
-ListingReport::ListingReport(std::FILE* out, const BatchWords& words,
-                             const BatchRenderer& renderer, bool comparison)
+ListingReport::ListingReport(std::FILE* out, const BatchWords& words, const BatchRenderer& renderer,
+                             bool comparison)
     : out_(out), words_(words), renderer_(renderer), comparison_(comparison) {}
 
 void ListingReport::Write(std::string_view text) {
@@ -166,8 +166,8 @@ void ListingReport::CloseLine() {
 
 void ListingReport::Header(const BatchSettings& s, const std::tm& now) {
   Write(Format("%c%-16.16s %10s %s %10s %d/%d/%02d  %d:%02d\n\n", 0x0F, words_.reportProgram, " ",
-               words_.reportTitle, " ", now.tm_mon + 1, now.tm_mday, now.tm_year % 100,
-               now.tm_hour, now.tm_min));
+               words_.reportTitle, " ", now.tm_mon + 1, now.tm_mday, now.tm_year % 100, now.tm_hour,
+               now.tm_min));
   if (s.folder) {
     Write(Format(" %20s 1st Folder (DIR1):     %-s\n", " ",
                  Upper(s.folderName + "  (" + s.kind1 + ")").c_str()));
@@ -203,15 +203,15 @@ void ListingReport::Header(const BatchSettings& s, const std::tm& now) {
 }
 
 void ListingReport::EnterSubdirectory(std::string left, std::string right) {
-  subdirectory_[0] = std::move(left);
-  subdirectory_[1] = std::move(right);
+  subdirectory_[0] = Upper(std::move(left));
+  subdirectory_[1] = Upper(std::move(right));
   subdirectoryDue_ = true;
   subdirectoryNamed_ = false;
 }
 
 void ListingReport::SubdirectoryEntry(std::string_view name, std::string_view message) {
   CloseLine();
-  Write(Format("%-40.*s", static_cast<int>(name.size()), name.data()) +
+  Write(Format("%-40s", Upper(std::string(name)).c_str()) +
         Format("  %-80.*s\n", static_cast<int>(message.size()), message.data()));
 }
 
@@ -241,8 +241,8 @@ void ListingReport::EmptyLine() {
   Write("\n");
 }
 
-std::string ListingReport::Compose(std::string_view left, std::string_view right,
-                                   std::size_t half, bool pad) const {
+std::string ListingReport::Compose(std::string_view left, std::string_view right, std::size_t half,
+                                   bool pad) const {
   std::string line(left);
   if (comparison_ && (pad || !right.empty())) {
     PadTo(&line, half);
@@ -287,11 +287,11 @@ void ListingReport::PrintPanel(const Panel* left, const Panel* right, bool first
                 right != nullptr ? renderer_.Heading(right->marker, true) : "", half, false) +
         "\n");
   Write(Tildes(total, false) + "\n");
-  std::size_t rows = std::max(left != nullptr ? left->rows.size() : 0,
-                              right != nullptr ? right->rows.size() : 0);
+  std::size_t rows =
+      std::max(left != nullptr ? left->rows.size() : 0, right != nullptr ? right->rows.size() : 0);
   auto row = [&](const Panel* panel, std::size_t i) {
     return panel != nullptr && i < panel->rows.size() ? ListingRow(panel->rows[i], errors)
-                                                       : std::string();
+                                                      : std::string();
   };
   std::string lines;
   for (std::size_t i = 0; i < rows; ++i) {

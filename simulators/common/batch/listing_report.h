@@ -14,7 +14,7 @@
 namespace zev::simulators {
 
 struct Counters {
-  int files = 0;        // simulated, plus every extra or missing entry
+  int files = 0;  // simulated, plus every extra or missing entry
   int simulated = 0;
   int errorFiles = 0;   // files with errors (extra and missing entries too)
   int unprocessed = 0;  // extra, missing and unreadable entries
