@@ -4,6 +4,8 @@
 // entries of a document. ZEV_UPDATE_GOLDEN=1 writes the golden files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -81,6 +83,36 @@ TEST_F(UimPreview, ListsTheTableOfContents) {
   EXPECT_EQ(run.code, 0) << run.err;
   // "%-1.90s" pads even an empty text to one blank.
   EXPECT_EQ(run.out, "    2  LAST" + std::string(30, ' ') + "\n1 entries\n");
+}
+
+// A panel group beside its own identity export: NXUIMSIM finds every panel
+// on both sides, and each row of the listing is the same on the left and on
+// the right.
+TEST_F(UimPreview, IdentityExportSimulatesTheSame) {
+  auto run = Run({"export", "PV", "panels.uim"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const std::string folder = bench_.FolderPath("PV");
+  const std::string report = bench_.Scratch("identity.sum");
+  const std::string command = "'" + zev::test::ProgramDir() + "/NXUIMSIM' '" + folder +
+                              "/SOURCE/panels.uim' '" + folder + "/TARGET/' /O '" + report +
+                              "' >/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string listing = ReadFile(report);
+  constexpr std::size_t kHalf = 106;
+  int rows = 0;
+  for (std::size_t at = 0, end; at < listing.size(); at = end + 1) {
+    end = listing.find('\n', at);
+    if (end == std::string::npos) end = listing.size();
+    const std::string line = listing.substr(at, end - at);
+    // The first panel's rule marks every fifth column across both halves.
+    if (line.size() != 2 * kHalf || line.find("File:") != std::string::npos || line[0] == '@')
+      continue;
+    EXPECT_EQ(line.substr(0, kHalf), line.substr(kHalf));
+    ++rows;
+  }
+  EXPECT_GT(rows, 20);
 }
 
 }  // namespace
