@@ -28,14 +28,14 @@ enum class EntryStyle {
 
 // What one simulator says in its usage screen and listing.
 struct BatchWords {
-  const char* program;       // "NXUIMSIM"
-  const char* usageTitle;    // first line of the usage screen
-  const char* usageText;     // the lines after the banner
-  const char* reportName;    // default report file name
+  const char* program;        // "NXUIMSIM"
+  const char* usageTitle;     // first line of the usage screen
+  const char* usageText;      // the lines after the banner
+  const char* reportName;     // default report file name
   const char* reportProgram;  // program field of the report header
   const char* reportTitle;
-  const char* scratchStem;  // fixed names of the screen image and listing files
-  const char* filterLine;   // header line of /P, a format with " %20s" and "%-s"
+  const char* scratchStem;       // fixed names of the screen image and listing files
+  const char* filterLine;        // header line of /P, a format with " %20s" and "%-s"
   const char* updatedParameter;  // the parameter name of /U
   const char* unitsNoun;         // "panels": what the listing lists
   const char* fileHeading;       // "===>>  File:   %s"
@@ -58,12 +58,12 @@ class ChangedSegments {
 // One side of one file to simulate.
 struct SideRun {
   std::string path;
-  std::FILE* source = nullptr;   // open for reading
-  bool folderDocument = false;   // a workbench document: lines carry segment markup
-  std::FILE* image = nullptr;    // the screen image file to write
+  std::FILE* source = nullptr;  // open for reading
+  bool folderDocument = false;  // a workbench document: lines carry segment markup
+  std::FILE* image = nullptr;   // the screen image file to write
   std::function<bool(std::string_view name)> wanted;  // the panel or record filter
-  std::FILE* trace = nullptr;    // row-count checks (/T), or null
-  std::function<void()> unitWritten;  // after each panel or record (progress)
+  std::FILE* trace = nullptr;                         // row-count checks (/T), or null
+  std::function<void()> unitWritten;                  // after each panel or record (progress)
 };
 
 struct SideResult {
