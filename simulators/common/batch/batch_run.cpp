@@ -301,6 +301,7 @@ void BatchRun::Directories() {
 }
 
 void BatchRun::Folder(const std::string& folderPath) {
+  if (folderPath.empty()) return;
   struct Document {
     std::string longName;  // with a directory part, "./" at least
     std::string shortName;
@@ -394,11 +395,10 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
     for (char& c : upper) c = platform::AsciiUpper(c);
     folderPath = host::FindFolder(upper);
     if (folderPath.empty()) folderPath = host::FindFolder(s.folderName);
-    if (folderPath.empty()) {
+    // The run goes on: its report then lists nothing and it ends with 9.
+    if (folderPath.empty())
       std::fprintf(console, "  1st directory is invalid or not found: %s\n",
                    host::FolderPath(upper).c_str());
-      return kBatchFailed;
-    }
   }
 
   ScratchFiles scratch(words.scratchStem, s.keep, s.reportDir);

@@ -257,9 +257,14 @@ TEST_F(BatchTest, FolderModeWithUpdatedPanelsOnly) {
   EXPECT_EQ(run.code, 0) << run.console;
   ExpectGolden(run.report, "folder-updated.sum");
 
+  // A folder that is not there: said, and the run ends with nothing done.
   run = Simulate({"*.UIM", "/F", "NOFOLDER"});
-  EXPECT_EQ(run.code, 99);
-  EXPECT_EQ(run.console, "  1st directory is invalid or not found: <DIR>/root/ZEV/NOFOLDER.F00\n");
+  EXPECT_EQ(run.code, 9);
+  EXPECT_EQ(run.console.rfind(
+                "  1st directory is invalid or not found: <DIR>/root/ZEV/NOFOLDER.F00\n", 0),
+            0u)
+      << run.console;
+  EXPECT_NE(run.report.find("                 0   Files Simulated \n"), std::string::npos);
 }
 
 // Real panel groups simulate to the end, and a group compared with itself
