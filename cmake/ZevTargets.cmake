@@ -55,9 +55,34 @@ function(zev_add_exit name)
   set_property(GLOBAL APPEND PROPERTY ZEV_EXITS ${name})
 endfunction()
 
+# Makes the listed entry points and data a library's only dynamic symbols (a
+# linker version script keeps the C++ library's symbols inside, so that the
+# library can be unloaded) and binds the library's calls of its own entry
+# points to itself (-Bsymbolic), whatever else the process has loaded.
+function(zev_export_only name)
+  list(JOIN ARGN ";\n    " globals)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports.map)
+  file(CONFIGURE OUTPUT ${script} CONTENT "{\n  global:\n    ${globals};\n  local: *;\n};\n")
+  target_link_options(${name} PRIVATE -Wl,--version-script=${script} -Wl,-Bsymbolic)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${script})
+  set_property(TARGET ${name} PROPERTY ZEV_EXPORTS "${ARGN}")
+  set_property(GLOBAL APPEND PROPERTY ZEV_EXITS ${name})
+endfunction()
+
 function(zev_add_program name)
   add_executable(${name} ${ARGN})
   zev_warnings(${name})
+endfunction()
+
+# Adds every subdirectory of the current source directory that has a
+# CMakeLists.txt, so that a new one needs no edit of its parent.
+function(zev_add_subdirectories)
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
 endfunction()
 
 # Data files that go beside the libraries, in SUBDIR/, where the suite finds

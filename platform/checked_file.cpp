@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace zev::platform {
 namespace {
@@ -13,11 +12,6 @@ constexpr std::size_t kStreamBuffer = 64 * 1024;
 
 }  // namespace
 
-std::string FileError::Message() const {
-  std::string cause = code != 0 ? std::strerror(code) : "Failed";
-  return cause + " " + action + " " + path;
-}
-
 // The stream runs on these functions (a glibc cookie stream), so that each
 // system call's error is seen where it happens, with its errno.
 struct CheckedFile::State {
@@ -25,10 +19,10 @@ struct CheckedFile::State {
   const char* action = "reading";  // what a failing read or write was doing
   int fd = -1;
   std::FILE* file = nullptr;
-  std::optional<FileError> error;
+  FileResult error;  // the first failure
 
   void Fail(int code, const char* what) {
-    if (!error) error = FileError{code, what, path};
+    if (error.ok()) error = FileResult::Failure(code, what, path);
   }
 
   static ssize_t Read(void* cookie, char* buffer, std::size_t size) {
@@ -138,12 +132,12 @@ const std::string& CheckedFile::path() const {
   return state_ ? state_->path : none;
 }
 
-FileStatus CheckedFile::status() const {
-  if (!state_ || !state_->error) return {};
-  return *state_->error;
+FileResult CheckedFile::status() const {
+  if (!state_) return {};
+  return state_->error;
 }
 
-FileStatus CheckedFile::Close() {
+FileResult CheckedFile::Close() {
   if (!state_) return {};
   if (state_->file != nullptr) {
     std::FILE* file = state_->file;

@@ -19,16 +19,28 @@ struct DoubleBytePage {
   LeadRange ranges[2];
 };
 
-// Lead-byte ranges of the double-byte pages the suite meets. Pages of one
-// language share their ranges, except 1381, whose leads start at 0x8C.
+// Lead-byte ranges of the double-byte pages the suite meets. The IBM PC data
+// pages follow the Windows page of their language, except 1381, whose leads
+// start at 0x8C. 20932 and 51932 are EUC-JP, 51949 EUC-KR.
 constexpr DoubleBytePage kDoubleBytePages[] = {
-    {932, {{0x81, 0x9F}, {0xE0, 0xFC}}}, {942, {{0x81, 0x9F}, {0xE0, 0xFC}}},
-    {943, {{0x81, 0x9F}, {0xE0, 0xFC}}}, {936, {{0x81, 0xFE}, {0, 0}}},
-    {946, {{0x81, 0xFE}, {0, 0}}},       {1386, {{0x81, 0xFE}, {0, 0}}},
-    {1381, {{0x8C, 0xFE}, {0, 0}}},      {949, {{0x81, 0xFE}, {0, 0}}},
-    {934, {{0x81, 0xFE}, {0, 0}}},       {944, {{0x81, 0xFE}, {0, 0}}},
-    {950, {{0x81, 0xFE}, {0, 0}}},       {938, {{0x81, 0xFC}, {0, 0}}},
+    {932, {{0x81, 0x9F}, {0xE0, 0xFC}}},
+    {942, {{0x81, 0x9F}, {0xE0, 0xFC}}},
+    {943, {{0x81, 0x9F}, {0xE0, 0xFC}}},
+    {936, {{0x81, 0xFE}, {0, 0}}},
+    {946, {{0x81, 0xFE}, {0, 0}}},
+    {1386, {{0x81, 0xFE}, {0, 0}}},
+    {1381, {{0x8C, 0xFE}, {0, 0}}},
+    {949, {{0x81, 0xFE}, {0, 0}}},
+    {934, {{0x81, 0xFE}, {0, 0}}},
+    {944, {{0x81, 0xFE}, {0, 0}}},
+    {950, {{0x81, 0xFE}, {0, 0}}},
+    {938, {{0x81, 0xFC}, {0, 0}}},
     {948, {{0x81, 0xFC}, {0, 0}}},
+    // EUC pages: 0x8F of a three-byte JIS X 0212 character is no lead byte,
+    // so that its two following bytes still pair as one character.
+    {20932, {{0x8E, 0x8E}, {0xA1, 0xFE}}},
+    {51932, {{0x8E, 0x8E}, {0xA1, 0xFE}}},
+    {51949, {{0xA1, 0xFE}, {0, 0}}},
 };
 
 int FromEnvironment(const char* name, int fallback) {

@@ -114,13 +114,20 @@ std::string FindFileOnPath(const std::string& name) {
     std::string directory(rest.substr(0, colon));
     rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     if (directory.empty()) continue;
-    if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-    std::string exact = directory + "/" + name;
-    if (FileExists(exact)) return exact;
-    for (const DirEntry& entry : ListDirectory(directory, name)) {
-      std::string candidate = directory + "/" + entry.name;
-      if (FileExists(candidate)) return candidate;
-    }
+    std::string found = FindFileInDirectory(directory, name);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+std::string FindFileInDirectory(std::string directory, const std::string& name) {
+  if (name.empty() || name.find_first_of("/\\*?") != std::string::npos) return {};
+  if (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  std::string exact = directory + "/" + name;
+  if (FileExists(exact)) return exact;
+  for (const DirEntry& entry : ListDirectory(directory, name)) {
+    std::string candidate = directory + "/" + entry.name;
+    if (FileExists(candidate)) return candidate;
   }
   return {};
 }

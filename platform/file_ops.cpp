@@ -3,9 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+
+#include "zev/platform/durable_file.h"
 
 namespace zev::platform {
 namespace {
@@ -15,14 +19,14 @@ std::size_t LastSeparator(const std::string& path) {
 }
 
 // Notes the cause of a failure, when the caller asked for it, and fails.
-bool Fail(FileError* why, int code, const char* action, const std::string& path) {
-  if (why != nullptr) *why = FileError{code, action, path};
+bool Fail(FileResult* why, int code, const char* action, const std::string& path) {
+  if (why != nullptr) *why = FileResult::Failure(code, action, path);
   return false;
 }
 
 // `target` names the file the copy is for, in the causes of failures.
 bool CopyContents(int in, int out, const std::string& from, const std::string& target,
-                  FileError* why) {
+                  FileResult* why) {
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = read(in, buffer, sizeof buffer);
@@ -45,7 +49,7 @@ bool CopyContents(int in, int out, const std::string& from, const std::string& t
 // Copies into a file that already exists (a fresh temporary one) on its way
 // to `target`.
 bool CopyInto(const std::string& from, const std::string& to, const std::string& target,
-              FileError* why) {
+              FileResult* why) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail(why, errno, "opening", from);
   int out = open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -68,6 +72,11 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PathExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
 bool DirectoryExists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -77,6 +86,17 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::uint64_t> FreeSpace(const std::string& path) {
+#ifdef ZEV_FAULT_INJECTION
+  // Test builds: a full file system on request.
+  if (const char* free = std::getenv("ZEV_FAULT_FREE_BYTES"))
+    return std::strtoull(free, nullptr, 10);
+#endif
+  struct statvfs fs {};
+  if (statvfs(path.c_str(), &fs) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(fs.f_bavail) * static_cast<std::uint64_t>(fs.f_frsize);
 }
 
 bool RemoveFile(const std::string& path) {
@@ -119,24 +139,29 @@ std::string FileNameOf(const std::string& path) {
   return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
-bool ReplaceFile(const std::string& replacement, const std::string& target, FileError* why) {
+bool ReplaceFile(const std::string& replacement, const std::string& target, FileResult* why) {
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) chmod(replacement.c_str(), st.st_mode & 07777);
+  if (int injected = FileStep(StepKind::Rename)) {
+    errno = injected;
+    return Fail(why, injected, "replacing", target);
+  }
   if (rename(replacement.c_str(), target.c_str()) == 0) return true;
   if (errno != EXDEV) return Fail(why, errno, "replacing", target);
   // Another file system: copy beside the target first, then rename there.
-  std::optional<TempFile> beside = TempFile::Create(FileNameOf(target), DirectoryOf(target));
-  if (!beside) return Fail(why, errno, "creating a file beside", target);
-  if (!CopyInto(replacement, beside->path(), target, why)) return false;
-  if (stat(target.c_str(), &st) == 0) chmod(beside->path().c_str(), st.st_mode & 07777);
-  if (rename(beside->path().c_str(), target.c_str()) != 0)
+  std::optional<std::string> name = CreateSiblingTempFileName(DirectoryOf(target));
+  if (!name) return Fail(why, errno, "creating a file beside", target);
+  TempFile beside(*name);
+  if (!CopyInto(replacement, beside.path(), target, why)) return false;
+  if (stat(target.c_str(), &st) == 0) chmod(beside.path().c_str(), st.st_mode & 07777);
+  if (rename(beside.path().c_str(), target.c_str()) != 0)
     return Fail(why, errno, "replacing", target);
-  beside->Keep();
+  beside.Keep();
   unlink(replacement.c_str());
   return true;
 }
 
-bool CopyFile(const std::string& from, const std::string& to, FileError* why) {
+bool CopyFile(const std::string& from, const std::string& to, FileResult* why) {
   if (!FileExists(from)) return Fail(why, ENOENT, "opening", from);
   std::optional<ReplacementFile> out = ReplacementFile::For(to);
   if (!out) return Fail(why, errno, "creating a file beside", to);
@@ -149,19 +174,20 @@ bool CopyFile(const std::string& from, const std::string& to, FileError* why) {
 }
 
 std::optional<ReplacementFile> ReplacementFile::For(const std::string& target) {
-  std::optional<TempFile> temp = TempFile::Create(FileNameOf(target), DirectoryOf(target));
-  if (!temp) return std::nullopt;
+  std::optional<std::string> name = CreateSiblingTempFileName(DirectoryOf(target));
+  if (!name) return std::nullopt;
+  TempFile temp(std::move(*name));
   // A new file gets the usual permissions instead of the private ones of a
   // temporary file.
   if (!FileExists(target)) {
     mode_t mask = umask(0);
     umask(mask);
-    chmod(temp->path().c_str(), 0666 & ~mask);
+    chmod(temp.path().c_str(), 0666 & ~mask);
   }
-  return ReplacementFile(target, std::move(*temp));
+  return ReplacementFile(target, std::move(temp));
 }
 
-bool ReplacementFile::Commit(FileError* why) {
+bool ReplacementFile::Commit(FileResult* why) {
   if (!temp_.valid()) return Fail(why, EINVAL, "replacing", target_);
   if (!ReplaceFile(temp_.path(), target_, why)) return false;
   temp_.Keep();

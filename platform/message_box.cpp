@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "zev/platform/printable.h"
+
 namespace zev::platform {
 namespace {
 
@@ -31,28 +33,6 @@ const char* ButtonsText(BoxButtons buttons) {
       return "Retry/Cancel";
   }
   return "OK";
-}
-
-// A box's text carries names and texts from files: a control character
-// other than a line end or a tab (C0, DEL, and C1 in its UTF-8 form) is
-// shown as an escape ("\x1B"), so that none of them can drive the terminal.
-std::string Printable(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-              static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if ((c >= 0x20 || c == '\n' || c == '\t') && c != 0x7F && !c1) {
-      out += text[i];
-      continue;
-    }
-    if (c1) c = static_cast<unsigned char>(text[++i]);
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\x%02X", c);
-    out += escape;
-  }
-  return out;
 }
 
 }  // namespace
@@ -101,7 +81,8 @@ bool ButtonsOffer(BoxButtons buttons, BoxAnswer answer) {
 }
 
 BoxAnswer PresentOnStandardError(const Box& box) {
-  std::fprintf(stderr, "[%s]\n%s\n", Printable(box.title).c_str(), Printable(box.text).c_str());
+  std::fprintf(stderr, "[%s]\n%s\n", Printable(box.title, true).c_str(),
+               Printable(box.text, true).c_str());
   if (box.buttons != BoxButtons::Ok) {
     std::fprintf(stderr, "(%s: answered %s)\n", ButtonsText(box.buttons),
                  AnswerName(box.defaultAnswer));

@@ -91,41 +91,54 @@ std::vector<std::string> GetProfileKeys(const std::string& path, const std::stri
   return keys;
 }
 
-bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
-                        const std::string& value) {
-  if (key.find_first_of("=\r\n") != std::string::npos ||
-      value.find_first_of("\r\n") != std::string::npos ||
-      section.find_first_of("[]\r\n") != std::string::npos) {
-    return false;
-  }
-  std::vector<std::string> lines = ReadLines(path);
+namespace {
+
+// Sets one key in the lines of a profile.
+void SetKey(std::vector<std::string>* lines, const std::string& section, const std::string& key,
+            const std::string& value) {
   std::string entry = key + "=" + value;
-  bool inSection = false, done = false;
+  bool inSection = false;
   std::size_t sectionEnd = std::string::npos;
-  for (std::size_t i = 0; i < lines.size() && !done; ++i) {
+  for (std::size_t i = 0; i < lines->size(); ++i) {
     std::string name, k, v;
-    if (SectionOf(lines[i], &name)) {
+    const std::string& line = (*lines)[i];
+    if (SectionOf(line, &name)) {
       if (inSection) break;
       inSection = EqualsNoCase(name, section);
       if (inSection) sectionEnd = i + 1;
     } else if (inSection) {
-      if (EntryOf(lines[i], &k, &v) && EqualsNoCase(k, key)) {
-        lines[i] = entry;
-        done = true;
-      } else if (!Trim(lines[i]).empty()) {
-        sectionEnd = i + 1;
+      if (EntryOf(line, &k, &v) && EqualsNoCase(k, key)) {
+        (*lines)[i] = entry;
+        return;
       }
+      if (!Trim(line).empty()) sectionEnd = i + 1;
     }
   }
-  if (!done) {
-    if (sectionEnd == std::string::npos) {
-      if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
-      lines.push_back("[" + section + "]");
-      lines.push_back(entry);
-    } else {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
-    }
+  if (sectionEnd == std::string::npos) {
+    if (!lines->empty() && !Trim(lines->back()).empty()) lines->push_back("");
+    lines->push_back("[" + section + "]");
+    lines->push_back(entry);
+  } else {
+    lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
   }
+}
+
+}  // namespace
+
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value) {
+  return WriteProfileStrings(path, section, {{key, value}});
+}
+
+bool WriteProfileStrings(const std::string& path, const std::string& section,
+                         const std::vector<std::pair<std::string, std::string>>& entries) {
+  if (section.find_first_of("[]\r\n") != std::string::npos) return false;
+  for (const auto& [key, value] : entries)
+    if (key.find_first_of("=\r\n") != std::string::npos ||
+        value.find_first_of("\r\n") != std::string::npos)
+      return false;
+  std::vector<std::string> lines = ReadLines(path);
+  for (const auto& [key, value] : entries) SetKey(&lines, section, key, value);
   std::optional<ReplacementFile> out = ReplacementFile::For(path);
   if (!out) return false;
   {

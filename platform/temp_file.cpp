@@ -57,6 +57,27 @@ std::optional<std::string> CreateTempFileName(std::string_view stem, std::string
   return std::string(buffer.data());
 }
 
+std::optional<std::string> CreateSiblingTempFileName(std::string_view directory) {
+  std::string dir(directory.empty() ? "." : directory);
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::string pattern = dir + "/" + std::string(kSiblingTempPrefix) + "XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  int fd = mkstemp(buffer.data());
+  if (fd < 0) return std::nullopt;
+  close(fd);
+  return std::string(buffer.data());
+}
+
+std::optional<std::string> CreateTempDirectory(std::string_view prefix,
+                                               std::string_view directory) {
+  std::string pattern = std::string(directory) + "/" + std::string(prefix) + "XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) return std::nullopt;
+  return std::string(buffer.data());
+}
+
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
   if (this != &other) {
     Remove();

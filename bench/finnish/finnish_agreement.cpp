@@ -2,10 +2,15 @@
 // running text (the test half of scripts/finnish-text, or a UTF-8 file
 // given): VERIFY agreement, LEMMA agreement, SPELLAID on words with one
 // typing error, and VERIFY words per second beside Voikko's spell check.
+// The module is zevsuomi.so, loaded and called through its entry points as
+// the host calls it, on an empty system root of its own (no user's words);
+// its answers are checked against FinnishModule's, called directly.
 // Prints the tables of docs/finnish.md.
 //
 // usage: finnish_agreement [TEXT.txt]
 #include <libvoikko/voikko.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +26,10 @@
 #include "alphabet.h"
 #include "finnish_module.h"
 #include "oem_text.h"
+#include "zev/morph/entry_points.h"
+#include "zev/platform/file_ops.h"
+#include "zev/platform/library.h"
+#include "zev/zevdll.h"
 
 using namespace zev::suomi;
 
@@ -59,6 +68,89 @@ double Percent(long a, long b) {
   return b ? 100.0 * a / b : 0.0;
 }
 
+// zevsuomi.so as the host's linguistic services call it.
+class Zevsuomi {
+ public:
+  bool Start(std::string& error) {
+    library_ = zev::platform::Library::Load("zevsuomi", &error);
+    if (!library_) return false;
+    init_ = library_.Entry<MORPH_INIT>("INIT");
+    terminate_ = library_.Entry<MORPH_TERMINATE>("TERMINATE");
+    tokenize_ = library_.Entry<MORPH_TOKENIZE>("TOKENIZE");
+    verify_ = library_.Entry<MORPH_VERIFY>("VERIFY");
+    lemma_ = library_.Entry<MORPH_WORDLIST>("LEMMA");
+    spellaid_ = library_.Entry<MORPH_WORDLIST>("SPELLAID");
+    if (!init_ || !terminate_ || !tokenize_ || !verify_ || !lemma_ || !spellaid_) {
+      error = "zevsuomi: an entry point is missing";
+      return false;
+    }
+    const std::uint16_t code = init_(&handle_, nullptr, 850, 0);
+    if (code != MORPH_OK) error = "zevsuomi: INIT gives " + std::to_string(code);
+    return code == MORPH_OK;
+  }
+  ~Zevsuomi() {
+    if (list_ != nullptr) UtlAlloc(&list_, 0, 0, ZEV_NOMSG);
+    if (handle_ != nullptr) terminate_(handle_);
+  }
+
+  bool Verify(const std::string& word) const { return verify_(handle_, word.c_str()) == MORPH_OK; }
+  // The words of TOKENIZE mode 1.
+  std::vector<std::string> Tokenize(const std::string& text) {
+    if (tokenize_(handle_, text.c_str(), &count_, &list_, 1) != MORPH_OK) return {};
+    return Strings();
+  }
+  std::vector<std::string> Lemmas(const std::string& word) {
+    return lemma_(handle_, word.c_str(), &count_, &list_, 0) == MORPH_OK
+               ? Strings()
+               : std::vector<std::string>();
+  }
+  std::vector<std::string> Proposals(const std::string& word) {
+    return spellaid_(handle_, word.c_str(), &count_, &list_, 0) == MORPH_OK
+               ? Strings()
+               : std::vector<std::string>();
+  }
+
+ private:
+  // Zero-terminated strings up to the empty one.
+  std::vector<std::string> Strings() const {
+    std::vector<std::string> out;
+    const char* at = static_cast<const char*>(list_);
+    for (std::size_t i = 0; i < count_ && at[i] != '\0';) {
+      out.emplace_back(at + i);
+      i += out.back().size() + 1;
+    }
+    return out;
+  }
+
+  zev::platform::Library library_;
+  MORPH_INIT init_ = nullptr;
+  MORPH_TERMINATE terminate_ = nullptr;
+  MORPH_TOKENIZE tokenize_ = nullptr;
+  MORPH_VERIFY verify_ = nullptr;
+  MORPH_WORDLIST lemma_ = nullptr;
+  MORPH_WORDLIST spellaid_ = nullptr;
+  MORPHHANDLE handle_ = nullptr;
+  void* list_ = nullptr;
+  std::uint32_t count_ = 0;
+};
+
+// An empty system root for the run, removed at its end.
+class ScratchRoot {
+ public:
+  ScratchRoot() {
+    char name[] = "/tmp/finnish_agreement.XXXXXX";
+    if (mkdtemp(name) != nullptr) path_ = name;
+    if (!path_.empty()) setenv("ZEV_ROOT", path_.c_str(), 1);
+  }
+  ~ScratchRoot() {
+    if (!path_.empty()) zev::platform::RemoveTree(path_);
+  }
+  bool ok() const { return !path_.empty(); }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +165,13 @@ int main(int argc, char** argv) {
     std::cerr << module.error() << "\n";
     return 1;
   }
+  ScratchRoot root;
+  Zevsuomi zevsuomi;
+  std::string failure;
+  if (!root.ok() || !zevsuomi.Start(failure)) {
+    std::cerr << "finnish_agreement: " << (root.ok() ? failure : "no scratch root") << "\n";
+    return 1;
+  }
   const char* error = nullptr;
   VoikkoHandle* voikko = voikkoInit(&error, "fi", nullptr);
   if (!voikko) {
@@ -80,29 +179,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The tokens: the module's own tokeniser over the text, in mode 1.
+  // The tokens: the module's own tokeniser over the text, in mode 1, in
+  // pieces of whole lines that its buffer holds.
   std::vector<std::string> tokens;
   std::string oem = Utf8ToOem(text);
+  std::replace(oem.begin(), oem.end(), '\0', ' ');
   for (std::size_t at = 0; at < oem.size();) {
     std::size_t end = std::min(oem.size(), at + 20000);
     while (end < oem.size() && oem[end] != '\n') ++end;
-    TokenizeResult r = module.Tokenize(std::string_view(oem).substr(at, end - at), 1);
-    for (std::size_t i = 0; i + 1 < r.count;) {
-      std::string w(reinterpret_cast<const char*>(r.buffer.data() + i));
-      tokens.push_back(w);
-      i += w.size() + 1;
-    }
+    for (std::string& w : zevsuomi.Tokenize(oem.substr(at, end - at))) tokens.push_back(w);
     at = end;
   }
   std::vector<std::string> utf8;
   for (const std::string& t : tokens) utf8.push_back(OemToUtf8(t));
 
   long agree = 0, voikko_ok = 0, both_ok = 0, voikko_no = 0, ours_only = 0;
-  long lemma_total = 0, lemma_same = 0;
+  long lemma_total = 0, lemma_same = 0, differ = 0;
   std::map<std::string, long> missed, let_through, lemma_wrong;
   std::set<std::string> accepted;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const bool ours = module.Verify(tokens[i]) == 0;
+    const bool ours = zevsuomi.Verify(tokens[i]);
+    differ += ours != (module.Verify(tokens[i]) == 0);
     const bool theirs = voikkoSpellCstr(voikko, utf8[i].c_str()) == VOIKKO_SPELL_OK;
     agree += ours == theirs;
     if (theirs) {
@@ -117,8 +214,9 @@ int main(int argc, char** argv) {
     }
     if (ours && theirs && tokens[i].back() != '.') {
       accepted.insert(Lower(tokens[i]));
-      std::vector<std::string> mine;
-      module.Lemmas(tokens[i], mine);
+      std::vector<std::string> mine = zevsuomi.Lemmas(tokens[i]), direct;
+      module.Lemmas(tokens[i], direct);
+      differ += mine != direct;
       std::vector<std::string> theirs_base = VoikkoBaseForms(voikko, utf8[i]);
       ++lemma_total;
       if (!mine.empty() &&
@@ -175,8 +273,9 @@ int main(int argc, char** argv) {
       if (typo == w || voikkoSpellCstr(voikko, OemToUtf8(typo).c_str()) == VOIKKO_SPELL_OK)
         continue;
       ++aid_total[kind];
-      std::vector<std::string> proposals;
-      module.SpellingProposals(typo, proposals);
+      std::vector<std::string> proposals = zevsuomi.Proposals(typo), direct;
+      module.SpellingProposals(typo, direct);
+      differ += proposals != direct;
       if (std::find(proposals.begin(), proposals.end(), w) != proposals.end())
         ++aid_found[kind];
       else if (aid_missed.size() < 20)
@@ -196,11 +295,13 @@ int main(int argc, char** argv) {
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     return std::pair<double, long>(3.0 * tokens.size() / s, ok);
   };
-  auto ours_speed = time([&](std::size_t i) { return module.Verify(tokens[i]) == 0; });
+  auto ours_speed = time([&](std::size_t i) { return zevsuomi.Verify(tokens[i]); });
+  auto direct_speed = time([&](std::size_t i) { return module.Verify(tokens[i]) == 0; });
   auto voikko_speed =
       time([&](std::size_t i) { return voikkoSpellCstr(voikko, utf8[i].c_str()) == 1; });
 
-  std::printf("tokens: %zu\n\n", tokens.size());
+  std::printf("tokens: %zu (answers of the entry points that differ from FinnishModule's: %ld)\n\n",
+              tokens.size(), differ);
   std::printf("| measure | value | goal |\n|---|---|---|\n");
   std::printf("| VERIFY agrees with Voikko (all tokens) | %.1f%% (%ld of %zu) | >= 90%% |\n",
               Percent(agree, tokens.size()), agree, tokens.size());
@@ -220,9 +321,11 @@ int main(int argc, char** argv) {
     std::printf("| SPELLAID, %s | %.1f%% (%ld of %ld) | |\n", kKinds[kind],
                 Percent(aid_found[kind], aid_total[kind]), aid_found[kind], aid_total[kind]);
   std::printf(
-      "\n| VERIFY speed | words/s |\n|---|---|\n| zevsuomi | %.0f |\n| Voikko voikkoSpellCstr | "
-      "%.0f |\n| ratio | %.2f |\n",
-      ours_speed.first, voikko_speed.first, ours_speed.first / voikko_speed.first);
+      "\n| VERIFY speed | words/s |\n|---|---|\n| zevsuomi VERIFY | %.0f |\n"
+      "| FinnishModule::Verify | %.0f |\n| Voikko voikkoSpellCstr | %.0f |\n"
+      "| ratio VERIFY / Voikko | %.2f |\n",
+      ours_speed.first, direct_speed.first, voikko_speed.first,
+      ours_speed.first / voikko_speed.first);
 
   auto top = [](const std::map<std::string, long>& m, const char* title) {
     std::vector<std::pair<long, std::string>> v;

@@ -47,7 +47,12 @@ std::string FindingLine(std::uint32_t segment, const LineFinding& f) {
   std::snprintf(head, sizeof head, " %u %u %d %s %u %u %u 1", segment, f.start, f.sentence, row.id,
                 static_cast<unsigned>(row.code), f.end - f.start, f.end);
   std::string line = head;
-  return line + " " + Fit(line, f.message);
+  line += " " + Fit(line, f.message);
+  // The marked text is the document's own: a line end or a Ctrl-Z in it
+  // would end the finding, or the whole file, for the reader.
+  for (char& c : line)
+    if (c == '\r' || c == '\n' || c == '\x1A' || c == '\0') c = ' ';
+  return line;
 }
 
 int Clarity(const Summary& s) {

@@ -33,11 +33,11 @@ bool Join80Stream(std::FILE* in, std::FILE* out) {
   return ok && !std::ferror(in);
 }
 
-platform::FileStatus Split80File(const std::string& inputPath, const std::string& outputPath) {
+platform::FileResult Split80File(const std::string& inputPath, const std::string& outputPath) {
   return exits::RunFilePass(inputPath, outputPath, Split80Stream);
 }
 
-platform::FileStatus Join80File(const std::string& inputPath, const std::string& outputPath) {
+platform::FileResult Join80File(const std::string& inputPath, const std::string& outputPath) {
   return exits::RunFilePass(inputPath, outputPath, Join80Stream);
 }
 

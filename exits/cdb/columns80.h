@@ -17,7 +17,7 @@ bool Split80Stream(std::FILE* in, std::FILE* out);
 bool Join80Stream(std::FILE* in, std::FILE* out);
 
 // The same between two files; the outcome with the cause of a failure.
-platform::FileStatus Split80File(const std::string& inputPath, const std::string& outputPath);
-platform::FileStatus Join80File(const std::string& inputPath, const std::string& outputPath);
+platform::FileResult Split80File(const std::string& inputPath, const std::string& outputPath);
+platform::FileResult Join80File(const std::string& inputPath, const std::string& outputPath);
 
 }  // namespace zev::cdb

@@ -18,8 +18,7 @@
 #include "zev/platform/temp_file.h"
 
 using namespace zev::exits;
-using zev::platform::FileError;
-using zev::platform::FileStatus;
+using zev::platform::FileResult;
 
 namespace {
 
@@ -38,14 +37,16 @@ std::optional<WorkFile> NewWork(const char* stem, const PassFailureBox& box,
                                 const std::string& directory = {}) {
   std::optional<WorkFile> work = zev::platform::TempFile::Create(stem, directory);
   if (!work) {
-    ShowPassFailure(box, {errno, "creating a file in",
-                          directory.empty() ? zev::platform::TempDirectory() : directory});
+    int code = errno;  // before anything else can change it
+    ShowPassFailure(
+        box, FileResult::Failure(code, "creating a file in",
+                                 directory.empty() ? zev::platform::TempDirectory() : directory));
   }
   return work;
 }
 
-FileError HandOffFailed(const std::string& file) {
-  return {0, "in the plain-text exit ZEVANSI with", file};
+FileResult HandOffFailed(const std::string& file) {
+  return FileResult::Failure(0, "in the plain-text exit ZEVANSI with", file);
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, co
     if (outputPath == nullptr) return 0;
     std::optional<WorkFile> prepared = NewWork(kWorkStem, kImportFailed);
     if (!prepared) return 0;
-    FileStatus status = zev::cdb::PreParseFile(sourcePath != nullptr ? sourcePath : "",
+    FileResult status = zev::cdb::PreParseFile(sourcePath != nullptr ? sourcePath : "",
                                                prepared->path(), progressWindow);
     if (!status) return EndPass(status, kImportFailed);
 
@@ -91,7 +92,7 @@ ZEV_EXIT_API int32_t ZEVPOSTUNSEG2(const char* reserved1, const char* reserved2,
     std::string exported = exportPath != nullptr ? exportPath : "";
     std::optional<WorkFile> columns = NewWork(kWorkStem, kExportFailed);
     if (!columns) return 0;
-    FileStatus status = zev::cdb::Split80File(exported, columns->path());
+    FileResult status = zev::cdb::Split80File(exported, columns->path());
     if (!status) return EndPass(status, kExportFailed);
     if (zev::cdb::PlainTextExport(reserved1, reserved2, reserved3, columns->path(), reserved5,
                                   cancelFlag) == zev::cdb::HandOff::kFailed) {
@@ -103,7 +104,7 @@ ZEV_EXIT_API int32_t ZEVPOSTUNSEG2(const char* reserved1, const char* reserved2,
     std::optional<zev::platform::ReplacementFile> binary =
         zev::platform::ReplacementFile::For(exported);
     if (!binary)
-      return EndPass(FileError{errno, "creating a file beside", exported}, kExportFailed);
+      return EndPass(FileResult::Failure(errno, "creating a file beside", exported), kExportFailed);
     status = zev::cdb::Join80File(columns->path(), binary->path());
     if (!status) return EndPass(status, kExportFailed);
     columns->Remove();
@@ -116,7 +117,7 @@ ZEV_EXIT_API int32_t ZEVPOSTUNSEG2(const char* reserved1, const char* reserved2,
     if (outcome.result == zev::cdb::ExportOutcome::kRefused) return 0;  // explained in its box
     if (outcome.result != zev::cdb::ExportOutcome::kDone)
       return EndPass(outcome.cause, kExportFailed);
-    FileError why;
+    FileResult why;
     if (!binary->Commit(&why)) return EndPass(why, kExportFailed);
     return 1;
   });

@@ -215,7 +215,7 @@ ExportOutcome PostExportStream(std::FILE* in, std::FILE* out) {
 ExportOutcome PostExportFile(const std::string& textPath, const std::string& workPath) {
   exits::WorkFile work{workPath};
   ExportOutcome outcome;
-  platform::FileStatus status =
+  platform::FileResult status =
       exits::RunFilePass(textPath, workPath, [&](std::FILE* in, std::FILE* out) {
         outcome = PostExportStream(in, out);
         return outcome.result == ExportOutcome::kDone;
@@ -230,7 +230,7 @@ ExportOutcome PostExportFile(const std::string& textPath, const std::string& wor
   }
   if (!status) {
     outcome.result = ExportOutcome::kFailed;
-    outcome.cause = status.error();
+    outcome.cause = status;
     return outcome;
   }
   work.Keep();

@@ -20,7 +20,7 @@ struct ExportOutcome {
   std::string text;
   std::size_t valueLength = 0;
   // kFailed (PostExportFile): what went wrong with which file.
-  platform::FileError cause;
+  platform::FileResult cause;
 };
 
 // Reads the exported text from `in` and writes the CDB file to `out`, which

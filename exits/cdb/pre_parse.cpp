@@ -156,7 +156,7 @@ bool PreParseStream(std::FILE* in, std::FILE* out, exits::ProgressReporter* prog
   return text.ok() && !source.failed();
 }
 
-platform::FileStatus PreParseFile(const std::string& binaryPath, const std::string& outputPath,
+platform::FileResult PreParseFile(const std::string& binaryPath, const std::string& outputPath,
                                   ZEVHWND progressWindow) {
   return exits::RunFilePass(binaryPath, outputPath, [&](std::FILE* in, std::FILE* out) {
     exits::ProgressReporter progress(progressWindow, in);

@@ -17,7 +17,7 @@ namespace zev::cdb {
 bool PreParseStream(std::FILE* in, std::FILE* out, exits::ProgressReporter* progress);
 
 // The same between two files; the outcome with the cause of a failure.
-platform::FileStatus PreParseFile(const std::string& binaryPath, const std::string& outputPath,
+platform::FileResult PreParseFile(const std::string& binaryPath, const std::string& outputPath,
                                   ZEVHWND progressWindow);
 
 // Whether the text of a translatable value comes back byte for byte from the

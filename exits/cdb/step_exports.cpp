@@ -17,7 +17,7 @@ std::string PathOf(const char* path) {
 }
 
 // 1 when the step wrote all of its output; 0 when it failed and left none.
-int32_t Step(const zev::platform::FileStatus& status) {
+int32_t Step(const zev::platform::FileResult& status) {
   return status ? 1 : 0;
 }
 

@@ -9,13 +9,13 @@
 
 namespace zev::exits {
 
-void ShowPassFailure(const PassFailureBox& box, const platform::FileError& cause) {
-  ShowErrorBox(box.title, std::string(box.text) + "\n\n" + cause.Message() + ".");
+void ShowPassFailure(const PassFailureBox& box, const platform::FileResult& cause) {
+  ShowErrorBox(box.title, std::string(box.text) + "\n\n" + cause.message() + ".");
 }
 
-std::int32_t EndPass(const platform::FileStatus& status, const PassFailureBox& box) {
+std::int32_t EndPass(const platform::FileResult& status, const PassFailureBox& box) {
   if (status) return 1;
-  ShowPassFailure(box, status.error());
+  ShowPassFailure(box, status);
   return 0;
 }
 
@@ -24,10 +24,12 @@ std::int32_t ProduceForHost(const char* stem, char* outputPath, const PassFailur
   StoreOutputPath(outputPath, "");
   std::optional<WorkFile> produced = NewWorkFile(stem);
   if (!produced) {
-    ShowPassFailure(box, {errno, "creating a file in", platform::TempDirectory()});
+    int code = errno;  // before anything else can change it
+    ShowPassFailure(
+        box, platform::FileResult::Failure(code, "creating a file in", platform::TempDirectory()));
     return 0;
   }
-  platform::FileStatus status = pass(produced->path());
+  platform::FileResult status = pass(produced->path());
   if (!status) return EndPass(status, box);  // the work file goes with it
   StoreOutputPath(outputPath, produced->Keep());
   return 1;

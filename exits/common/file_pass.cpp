@@ -9,13 +9,13 @@ namespace zev::exits {
 namespace {
 
 // A caller that names no file (a null path from the host).
-FileStatus NoPath() {
-  return FileStatus::Failed(EINVAL, "opening", "(no path given)");
+FileResult NoPath() {
+  return FileResult::Failure(EINVAL, "opening", "(no path given)");
 }
 
 }  // namespace
 
-FileStatus RunFilePass(const std::string& inputPath, const std::string& outputPath,
+FileResult RunFilePass(const std::string& inputPath, const std::string& outputPath,
                        const StreamPass& pass) {
   if (inputPath.empty() || outputPath.empty()) return NoPath();
   platform::CheckedFile input = platform::CheckedFile::OpenForReading(inputPath);
@@ -23,23 +23,23 @@ FileStatus RunFilePass(const std::string& inputPath, const std::string& outputPa
   platform::CheckedFile output = platform::CheckedFile::OpenForWriting(outputPath);
   if (!output) return output.status();
   bool done = pass(input.get(), output.get());
-  FileStatus written = output.Close();
-  FileStatus read = input.Close();
-  FileStatus outcome = !written ? written
+  FileResult written = output.Close();
+  FileResult read = input.Close();
+  FileResult outcome = !written ? written
                        : !read  ? read
-                       : !done  ? FileStatus::Failed(0, "processing", inputPath)
-                                : FileStatus();
+                       : !done  ? FileResult::Failure(0, "processing", inputPath)
+                                : FileResult();
   if (!outcome) platform::RemoveFile(outputPath);
   return outcome;
 }
 
-FileStatus RewriteInPlace(const std::string& path, const StreamPass& rewrite) {
+FileResult RewriteInPlace(const std::string& path, const StreamPass& rewrite) {
   if (path.empty()) return NoPath();
   std::optional<platform::ReplacementFile> replacement = platform::ReplacementFile::For(path);
-  if (!replacement) return FileStatus::Failed(errno, "creating a file beside", path);
-  FileStatus status = RunFilePass(path, replacement->path(), rewrite);
+  if (!replacement) return FileResult::Failure(errno, "creating a file beside", path);
+  FileResult status = RunFilePass(path, replacement->path(), rewrite);
   if (!status) return status;
-  FileError why;
+  FileResult why;
   if (!replacement->Commit(&why)) return why;
   return {};
 }

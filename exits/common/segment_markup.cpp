@@ -171,53 +171,86 @@ std::string_view SegmentNumberDigits(std::string_view tag) {
   return tag.substr(begin, end - begin);
 }
 
-std::vector<MarkedSegment> ParseSegmentedText(std::string_view text) {
-  std::vector<MarkedSegment> segments;
-  std::string loose;
-  auto flushLoose = [&] {
-    if (loose.empty()) return;
-    MarkedSegment s;
-    s.text = std::move(loose);
-    segments.push_back(std::move(s));
-    loose.clear();
+std::size_t FindSegmentMarkup(std::string_view text, std::size_t from) {
+  for (std::size_t pos = text.find(':', from); pos != std::string_view::npos;
+       pos = text.find(':', pos + 1)) {
+    if (StartsWithNoCase(text, pos + 1, "qf") || StartsWithNoCase(text, pos + 1, "eqf") ||
+        StartsWithNoCase(text, pos, ":none."))
+      return pos;
+  }
+  return std::string_view::npos;
+}
+
+std::vector<SegmentView> ParseSegmentedViews(std::string_view text) {
+  std::vector<SegmentView> segments;
+  // Room for every start tag and the text between: a document of millions of
+  // segments never holds its views twice while the vector grows.
+  std::size_t starts = 0;
+  for (std::size_t at = text.find(':'); at != std::string_view::npos; at = text.find(':', at + 1))
+    starts += StartsWithNoCase(text, at + 1, "qf");
+  segments.reserve(starts + 1);
+  std::size_t looseBegin = 0;
+  auto flushLoose = [&](std::size_t end) {
+    if (end > looseBegin) {
+      SegmentView s;
+      s.text = text.substr(looseBegin, end - looseBegin);
+      segments.push_back(s);
+    }
   };
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t colon = text.find(':', pos);
-    if (colon == std::string_view::npos) {
-      loose.append(text.substr(pos));
-      break;
-    }
-    loose.append(text.substr(pos, colon - pos));
+    if (colon == std::string_view::npos) break;
     std::string kind, attributes;
     std::size_t length = 0;
     if (std::size_t marker = MarkerLength(text, colon)) {
-      pos = colon + marker;
+      flushLoose(colon);
+      pos = looseBegin = colon + marker;
       continue;
     }
     if (!ReadStartTag(text, colon, &kind, &attributes, &length)) {
-      loose.push_back(':');
       pos = colon + 1;
       continue;
     }
-    flushLoose();
-    MarkedSegment s;
-    s.kind = kind;
-    s.attributes = attributes;
-    s.number = NumberOf(attributes);
+    flushLoose(colon);
+    SegmentView s;
+    for (std::string_view k : kPairedKinds)
+      if (k == kind) s.kind = k;
+    s.attributes = text.substr(colon + 1 + kind.size(), attributes.size());
+    s.number = NumberOf(s.attributes);
     std::size_t begin = colon + length;
     std::size_t end = FindEndTag(text, begin, kind);
     if (end == std::string_view::npos) {
-      s.text = std::string(text.substr(begin));
+      s.text = text.substr(begin);
       s.closed = false;
       pos = text.size();
     } else {
-      s.text = std::string(text.substr(begin, end - begin));
+      s.text = text.substr(begin, end - begin);
       pos = end + kind.size() + 3;
     }
+    segments.push_back(s);
+    looseBegin = pos;
+  }
+  flushLoose(text.size());
+  return segments;
+}
+
+std::vector<MarkedSegment> ParseSegmentedText(std::string_view text) {
+  std::vector<MarkedSegment> segments;
+  for (const SegmentView& v : ParseSegmentedViews(text)) {
+    // Text outside segments on both sides of a dropped marker is one stretch.
+    if (v.kind.empty() && !segments.empty() && segments.back().kind.empty()) {
+      segments.back().text.append(v.text);
+      continue;
+    }
+    MarkedSegment s;
+    s.kind = std::string(v.kind);
+    s.number = v.number;
+    s.attributes = std::string(v.attributes);
+    s.text = std::string(v.text);
+    s.closed = v.closed;
     segments.push_back(std::move(s));
   }
-  flushLoose();
   return segments;
 }
 
@@ -228,14 +261,24 @@ std::string UnsegmentText(std::string_view text) {
   return out;
 }
 
-std::string StartTagOf(const MarkedSegment& segment) {
+std::string StartTagOf(const SegmentView& segment) {
   if (segment.kind.empty()) return {};
-  return ":" + segment.kind + segment.attributes + ".";
+  return ":" + std::string(segment.kind) + std::string(segment.attributes) + ".";
+}
+
+std::string EndTagOf(const SegmentView& segment) {
+  if (segment.kind.empty() || !segment.closed) return {};
+  return ":e" + std::string(segment.kind) + ".";
+}
+
+std::string StartTagOf(const MarkedSegment& segment) {
+  return StartTagOf(
+      SegmentView{segment.kind, segment.number, segment.closed, segment.attributes, segment.text});
 }
 
 std::string EndTagOf(const MarkedSegment& segment) {
-  if (segment.kind.empty() || !segment.closed) return {};
-  return ":e" + segment.kind + ".";
+  return EndTagOf(
+      SegmentView{segment.kind, segment.number, segment.closed, segment.attributes, segment.text});
 }
 
 std::string FormatSegmentedText(const std::vector<MarkedSegment>& segments) {

@@ -42,7 +42,7 @@ struct LineContext {
 };
 LineContext gLineContext;
 
-FileStatus Import(const char* inputPath, const std::string& outputPath, ZEVHWND progressWindow) {
+FileResult Import(const char* inputPath, const std::string& outputPath, ZEVHWND progressWindow) {
   usSegNum = 0;
   return RunFilePass(inputPath != nullptr ? inputPath : "", outputPath,
                      [&](std::FILE* in, std::FILE* out) {
@@ -51,7 +51,7 @@ FileStatus Import(const char* inputPath, const std::string& outputPath, ZEVHWND 
                      });
 }
 
-FileStatus Export(const char* inputPath, const std::string& outputPath) {
+FileResult Export(const char* inputPath, const std::string& outputPath) {
   gLineContext = {};
   if (inputPath == nullptr) inputPath = "";
   return RunFilePass(inputPath, outputPath, [&](std::FILE* in, std::FILE* out) {
@@ -62,7 +62,7 @@ FileStatus Export(const char* inputPath, const std::string& outputPath) {
 
 // The passes as exported steps: 1 when the whole output was written; 0 when
 // the pass failed and left none.
-int32_t Step(const FileStatus& status) {
+int32_t Step(const FileResult& status) {
   return status ? 1 : 0;
 }
 

@@ -55,8 +55,10 @@ int32_t PrepareForHost(const char* modeText, const char* sourcePath, char* outpu
   if (direction != 0) {
     converted = exits::NewWorkFile(kConvertedStem);
     if (!converted) {
-      exits::ShowPassFailure(kImportFailed,
-                             {errno, "creating a file in", platform::TempDirectory()});
+      int code = errno;  // before anything else can change it
+      exits::ShowPassFailure(
+          kImportFailed,
+          platform::FileResult::Failure(code, "creating a file in", platform::TempDirectory()));
       return 0;
     }
     // The conversion explains its own failures.
@@ -75,10 +77,12 @@ int32_t ExportForPlatform(const char* exportPath) {
   if (exportPath == nullptr) exportPath = "";
   std::optional<exits::WorkFile> rewritten = exits::NewWorkFile(kProducedStem);
   if (!rewritten) {
-    exits::ShowPassFailure(kExportFailed, {errno, "creating a file in", platform::TempDirectory()});
+    int code = errno;  // before anything else can change it
+    exits::ShowPassFailure(kExportFailed, platform::FileResult::Failure(code, "creating a file in",
+                                                                        platform::TempDirectory()));
     return 0;
   }
-  exits::FileStatus status =
+  exits::FileResult status =
       exits::RunFilePass(exportPath, rewritten->path(), uim::RewriteForExport);
   if (!status) return exits::EndPass(status, kExportFailed);
   // The conversion replaces the exported file only when it succeeds.

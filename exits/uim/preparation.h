@@ -44,7 +44,7 @@ bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& b
 bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow);
 
 // The same between two files; the outcome with the cause of a failure.
-platform::FileStatus PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
+platform::FileResult PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
                                        ZEVHWND progressWindow);
 
 }  // namespace zev::uim

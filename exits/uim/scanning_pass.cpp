@@ -130,7 +130,7 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
   return ok;
 }
 
-platform::FileStatus PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
+platform::FileResult PrepareSourceFile(const std::string& inputPath, const std::string& outputPath,
                                        ZEVHWND progressWindow) {
   return exits::RunFilePass(inputPath, outputPath, [&](std::FILE* in, std::FILE* out) {
     return PrepareSource(in, out, progressWindow);

@@ -27,10 +27,10 @@ ZEV_EXIT_API int32_t ZEVPRESEG2(const char* markupName, const char* modeText, co
     if (noSegmentFlag != nullptr) *noSegmentFlag = 0;
     return zev::exits::ProduceForHost(
         "\\zevansi.tmp", outputPath, kImportFailed, [&](const std::string& copy) {
-          zev::platform::FileError why;
+          zev::platform::FileResult why;
           if (zev::platform::CopyFile(sourcePath != nullptr ? sourcePath : "", copy, &why))
-            return zev::platform::FileStatus();
-          return zev::platform::FileStatus(why);
+            return zev::platform::FileResult::Ok();
+          return why;
         });
   });
 }

@@ -42,18 +42,20 @@ Properties ReadProperties(const std::string& path, const Properties& fallback) {
   p.sourceLanguage = Read(path, "SourceLanguage", fallback.sourceLanguage);
   p.targetLanguage = Read(path, "TargetLanguage", fallback.targetLanguage);
   p.longName = Read(path, "LongName", fallback.longName);
+  p.codePage = Read(path, "CodePage", fallback.codePage);
   return p;
 }
 
-bool WriteProperties(const std::string& path, const Properties& p) {
-  using platform::WriteProfileString;
-  return WriteProfileString(path, kSection, "Markup", p.markup) &&
-         WriteProfileString(path, kSection, "SourceLanguage", p.sourceLanguage) &&
-         WriteProfileString(path, kSection, "TargetLanguage", p.targetLanguage) &&
-         WriteProfileString(path, kSection, "LongName", p.longName);
-}
-
 }  // namespace
+
+bool WritePropertiesFile(const std::string& path, const Properties& p) {
+  return platform::WriteProfileStrings(path, kSection,
+                                       {{"Markup", p.markup},
+                                        {"SourceLanguage", p.sourceLanguage},
+                                        {"TargetLanguage", p.targetLanguage},
+                                        {"LongName", p.longName},
+                                        {"CodePage", p.codePage}});
+}
 
 std::string HostProfilePath() {
   std::string profile = EnvOrEmpty("ZEV_PROFILE");
@@ -113,13 +115,13 @@ Properties ReadDocumentProperties(const std::string& folderPath, const std::stri
 }
 
 bool WriteFolderProperties(const std::string& folderPath, const Properties& properties) {
-  return WriteProperties(FolderPropertyPath(folderPath), properties);
+  return WritePropertiesFile(FolderPropertyPath(folderPath), properties);
 }
 
 bool WriteDocumentProperties(const std::string& folderPath, const std::string& document,
                              const Properties& properties) {
   if (!IsValidDocumentName(document)) return false;
-  return WriteProperties(DocumentPropertyPath(folderPath, document), properties);
+  return WritePropertiesFile(DocumentPropertyPath(folderPath, document), properties);
 }
 
 std::string ReadPropertyValue(const std::string& propertyPath, const std::string& key) {

@@ -48,6 +48,13 @@ class Segmenter {
     switch (token.kind) {
       case TokenKind::Tag:
         if (token.tag->kind == TagKind::Inline) return;
+        if (token.tag->kind == TagKind::Alone) {
+          Close(token.begin);
+          Open(token.begin, false);
+          Close(token.end);
+          Open(token.end, scopeText_);
+          return;
+        }
         Close(token.begin);
         scopeText_ = token.tag->kind == TagKind::Break;
         Open(token.begin, scopeText_);

@@ -136,6 +136,13 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
   } else if (key == "quotes") {
     if (!needs(1)) return false;
     t->quotes = w[1];
+  } else if (key == "name-characters") {
+    if (!needs(1)) return false;
+    if (!t->tagEnd.empty() && w[1].find_first_of(t->tagEnd) != std::string::npos) {
+      *error = "name-characters must not hold the tag end";
+      return false;
+    }
+    t->nameCharacters = w[1];
   } else if (key == "sentence-end") {
     if (!needs(1)) return false;
     t->sentenceEnds = w[1];
@@ -158,9 +165,19 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
     t->codePage = w[1];
   } else if (key == "join-protected") {
     return needs(1) && ChooseOne(w[1], "yes", "no", &t->joinProtected, error);
+  } else if (key == "max-bytes") {
+    // max-bytes N TAG [hex-tail TAG]
+    bool number = w.size() > 1 && !w[1].empty() && w[1].size() < 10 &&
+                  w[1].find_first_not_of("0123456789") == std::string::npos;
+    if (!number || (w.size() != 3 && (w.size() != 5 || w[3] != "hex-tail"))) {
+      *error = "max-bytes takes a number and a tag name, then optionally hex-tail and a tag name";
+      return false;
+    }
+    t->byteLimits.push_back(
+        {w[2], static_cast<std::size_t>(std::stoul(w[1])), w.size() == 5 ? w[4] : ""});
   } else if (key == "tag") {
     if (w.size() < 3) {
-      *error = "tag takes a kind (break, protect, inline) and names";
+      *error = "tag takes a kind (break, protect, inline, alone) and names";
       return false;
     }
     TagKind kind;
@@ -170,6 +187,8 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
       kind = TagKind::Protect;
     } else if (w[1] == "inline") {
       kind = TagKind::Inline;
+    } else if (w[1] == "alone") {
+      kind = TagKind::Alone;
     } else {
       *error = "unknown tag kind \"" + w[1] + "\"";
       return false;

@@ -12,6 +12,21 @@ bool IsNameChar(char c) {
          c == '#' || c == '@';
 }
 
+// Tag names may hold the table's own name characters too; blanks that end
+// the run ("[Footnote : 12,40]") are not part of the name.
+std::string_view TagNameAt(const MarkupTable& table, std::string_view text, std::size_t begin,
+                           std::size_t* end) {
+  std::size_t pos = begin;
+  while (pos < text.size() &&
+         (IsNameChar(text[pos]) ||
+          (text[pos] != '\0' && table.nameCharacters.find(text[pos]) != std::string::npos)))
+    ++pos;
+  *end = pos;
+  std::string_view name = text.substr(begin, pos - begin);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
 // End of a tag whose name ends at `pos`: behind the first tag end outside
 // quotes; a tag that never ends runs to the end of the text.
 std::size_t TagEnd(const MarkupTable& table, std::string_view text, std::size_t pos) {
@@ -68,12 +83,17 @@ std::vector<Token> Tokenize(const MarkupTable& table, std::string_view text, boo
       }
     }
     if (!table.tagStart.empty() && table.Matches(text, pos, table.tagStart)) {
-      std::size_t nameBegin = pos + table.tagStart.size();
-      std::size_t nameEnd = nameBegin;
-      while (nameEnd < text.size() && IsNameChar(text[nameEnd])) ++nameEnd;
-      if (const TagRule* rule = table.FindTag(text.substr(nameBegin, nameEnd - nameBegin))) {
+      std::size_t nameEnd = 0;
+      std::string_view name = TagNameAt(table, text, pos + table.tagStart.size(), &nameEnd);
+      if (const TagRule* rule = table.FindTag(name)) {
         flushText(pos);
         std::size_t end = TagEnd(table, text, nameEnd);
+        if (rule->kind == TagKind::Alone) {
+          if (table.Matches(text, end, "\r\n"))
+            end += 2;
+          else if (table.Matches(text, end, "\n"))
+            end += 1;
+        }
         tokens.push_back({TokenKind::Tag, pos, end, rule, nullptr});
         lineStart = text[end - 1] == '\n';
         pos = textBegin = end;

@@ -1,5 +1,6 @@
 #include "zev/workbench/translation_units.h"
 
+#include <algorithm>
 #include <map>
 
 #include "zev/platform/code_page.h"
@@ -10,11 +11,11 @@ namespace {
 
 constexpr std::size_t kNoteLength = 200;
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
+bool StartsWith(std::string_view text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
+bool EndsWith(std::string_view text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -55,7 +56,12 @@ std::string NoteText(const char* label, const std::string& bytes, int codePage) 
   for (char& c : cut)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') c = ' ';
   std::string utf8, error;
-  if (!CodePageToUtf8(codePage, cut, &utf8, &error)) {
+  bool converted = CodePageToUtf8(codePage, cut, &utf8, &error);
+  // A cut inside a character of a multi-byte page (UTF-8, EUC) ends before it.
+  for (std::size_t drop = 1;
+       !converted && cut.size() < bytes.size() && drop < 4 && drop < cut.size(); ++drop)
+    converted = CodePageToUtf8(codePage, cut.substr(0, cut.size() - drop), &utf8, &error);
+  if (!converted) {
     utf8.clear();
     for (char c : cut) utf8 += static_cast<unsigned char>(c) < 0x80 ? c : '?';
   }
@@ -90,191 +96,272 @@ std::string PlainText(const std::vector<Piece>& pieces) {
   return JoinPieces(pieces);
 }
 
-struct Resolver {
-  std::map<std::uint32_t, const Unit*> byNumber;
-  const std::set<std::uint32_t>& notTranslatable;
-  std::set<std::uint32_t> seen;
-
-  // The unit a segment number names, or null with the problem recorded.
-  const Unit* Find(const std::string& id, const std::string& where,
-                   std::vector<std::string>* problems) {
-    std::uint32_t number = 0;
-    bool digits = !id.empty() && id.size() < 10;
-    for (char c : id) {
-      if (c < '0' || c > '9')
-        digits = false;
-      else
-        number = number * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    if (!digits || number == 0) {
-      problems->push_back(where + ": \"" + id + "\" is not a segment number");
-      return nullptr;
-    }
-    if (!seen.insert(number).second) {
-      problems->push_back(where + ": segment " + id + " is translated twice");
-      return nullptr;
-    }
-    auto it = byNumber.find(number);
-    if (it != byNumber.end()) return it->second;
-    if (notTranslatable.count(number) != 0)
-      problems->push_back(where + ": segment " + id + " is not translatable");
-    else
-      problems->push_back(where + ": the document has no segment " + id);
-    return nullptr;
+// A text for a message: UTF-8, cut to a readable length.
+std::string Shown(const std::string& bytes, int codePage) {
+  constexpr std::size_t kShown = 60;
+  std::string utf8 = NoteText("", bytes, codePage);
+  if (utf8.size() > kShown) {
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+    utf8 = utf8.substr(0, cut) + "...";
   }
-};
+  return "\"" + utf8 + "\"";
+}
 
 }  // namespace
 
-bool CollectUnits(const MarkupTable& table, const std::vector<exits::MarkedSegment>& source,
-                  const std::vector<exits::MarkedSegment>& target,
-                  const std::set<std::uint32_t>& translated, std::vector<Unit>* units,
-                  std::string* error) {
-  std::map<std::uint32_t, const exits::MarkedSegment*> targets;
-  for (const exits::MarkedSegment& t : target)
-    if (t.translatable()) targets[t.number] = &t;
-  std::vector<Unit> result;
+bool DocumentUnits::Index(const MarkupTable& table, const std::vector<exits::SegmentView>& source,
+                          const std::vector<exits::SegmentView>& target,
+                          const std::set<std::uint32_t>& translated, std::string* error) {
+  table_ = &table;
+  source_ = &source;
+  target_ = &target;
+  translated_ = &translated;
+  places_.clear();
+  others_.clear();
+  numbers_.clear();
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> targets;
+  for (std::size_t i = 0; i < target.size(); ++i)
+    if (target[i].translatable())
+      targets.emplace_back(target[i].number, static_cast<std::uint32_t>(i));
+  std::sort(targets.begin(), targets.end());
   for (std::size_t i = 0; i < source.size(); ++i) {
-    const exits::MarkedSegment& s = source[i];
-    if (!s.translatable()) continue;
-    Unit u;
-    u.number = s.number;
-    u.sourceText = s.text;
-    bool atLineStart = i == 0 || source[i - 1].text.empty() || source[i - 1].text.back() == '\n';
-    u.source = SplitSegment(table, s.text, atLineStart);
-    if (i > 0 && !source[i - 1].translatable()) u.before = source[i - 1].text;
-    if (i + 1 < source.size() && !source[i + 1].translatable()) u.after = source[i + 1].text;
-    auto t = targets.find(s.number);
-    if (t == targets.end()) {
+    const exits::SegmentView& s = source[i];
+    if (s.kind.empty()) continue;
+    if (!s.translatable()) {
+      others_.push_back(s.number);
+      continue;
+    }
+    auto t = std::lower_bound(targets.begin(), targets.end(),
+                              std::make_pair(s.number, std::uint32_t{0}));
+    if (t == targets.end() || t->first != s.number) {
       *error = "the segmented target has no segment " + std::to_string(s.number);
       return false;
     }
-    if (translated.count(s.number) != 0) {
-      u.translated = true;
-      const std::string& text = t->second->text;
-      std::string core;
-      if (StartsWith(text, u.source.prefix) && EndsWith(text, u.source.suffix) &&
-          text.size() >= u.source.prefix.size() + u.source.suffix.size()) {
-        core = text.substr(u.source.prefix.size(),
-                           text.size() - u.source.prefix.size() - u.source.suffix.size());
-      } else {
-        core = JoinPieces(SplitSegment(table, text, atLineStart).core);
-      }
-      u.target = PiecesOf(table, core, false);
-      MatchCodes(u.source.core, &u.target);
-    }
-    result.push_back(std::move(u));
+    places_.push_back({s.number, static_cast<std::uint32_t>(i), t->second});
+    numbers_.push_back(s.number);
   }
-  *units = std::move(result);
+  std::sort(places_.begin(), places_.end(),
+            [](const Place& a, const Place& b) { return a.number < b.number; });
+  std::sort(others_.begin(), others_.end());
   return true;
 }
 
-bool UnitsToXliff(const std::vector<Unit>& units, int codePage, XliffFile* file,
-                  std::string* error) {
-  for (const Unit& u : units) {
-    XliffUnit x;
-    x.id = std::to_string(u.number);
-    std::string why;
-    if (!PiecesToXliff(u.source.core, codePage, &x.source, &why)) {
-      *error = "segment " + x.id + ": " + why;
-      return false;
-    }
-    if (u.translated) {
-      x.target.emplace();
-      x.state = "translated";
-      if (!PiecesToXliff(u.target, codePage, &*x.target, &why)) {
-        *error = "segment " + x.id + " (translation): " + why;
-        return false;
-      }
-    }
-    std::string prefix = u.source.prefix;
-    while (!prefix.empty() && (prefix.back() == '\n' || prefix.back() == '\r' ||
-                               prefix.back() == ' ' || prefix.back() == '\t'))
-      prefix.pop_back();
-    if (!prefix.empty()) x.notes.push_back(NoteText("markup: ", prefix, codePage));
-    if (!u.before.empty()) x.notes.push_back(NoteText("before: ", u.before, codePage));
-    if (!u.after.empty()) x.notes.push_back(NoteText("after: ", u.after, codePage));
-    file->units.push_back(std::move(x));
-  }
-  return true;
+const DocumentUnits::Place* DocumentUnits::Find(std::uint32_t number) const {
+  auto it = std::lower_bound(places_.begin(), places_.end(), number,
+                             [](const Place& p, std::uint32_t n) { return p.number < n; });
+  return it != places_.end() && it->number == number ? &*it : nullptr;
 }
 
-bool UnitsToTsv(const std::vector<Unit>& units, int codePage, std::vector<TsvRow>* rows,
-                std::string* error) {
-  for (const Unit& u : units) {
-    TsvRow row;
-    row.id = std::to_string(u.number);
-    std::string why;
-    if (!CodePageToUtf8(codePage, PlainText(u.source.core), &row.source, &why) ||
-        (u.translated && !CodePageToUtf8(codePage, PlainText(u.target), &row.target, &why))) {
-      *error = "segment " + row.id + ": " + why;
-      return false;
-    }
-    rows->push_back(std::move(row));
-  }
-  return true;
+DocumentUnits::Kind DocumentUnits::KindOf(std::uint32_t number) const {
+  if (Find(number) != nullptr) return Kind::Translatable;
+  if (std::binary_search(others_.begin(), others_.end(), number)) return Kind::NotTranslatable;
+  return Kind::Missing;
 }
 
-bool TranslationsFromXliff(const XliffFile& file, const std::vector<Unit>& units,
-                           const std::set<std::uint32_t>& notTranslatable, int codePage,
-                           std::vector<Translation>* translations,
-                           std::vector<std::string>* problems) {
-  Resolver resolver{{}, notTranslatable, {}};
-  for (const Unit& u : units) resolver.byNumber[u.number] = &u;
-  for (const XliffUnit& x : file.units) {
-    std::string where = "trans-unit " + x.id;
-    const Unit* unit = resolver.Find(x.id, where, problems);
-    if (unit == nullptr || !x.target || !x.translate) continue;
-    if (x.state == "new" || x.state == "needs-translation") continue;
+std::size_t DocumentUnits::SourceIndex(std::uint32_t number) const {
+  return Find(number)->source;
+}
+
+std::size_t DocumentUnits::TargetIndex(std::uint32_t number) const {
+  return Find(number)->target;
+}
+
+Unit DocumentUnits::Make(std::uint32_t number, bool context) const {
+  const Place& place = *Find(number);
+  const std::vector<exits::SegmentView>& source = *source_;
+  std::size_t i = place.source;
+  const exits::SegmentView& s = source[i];
+  Unit u;
+  u.number = s.number;
+  u.sourceText = std::string(s.text);
+  bool atLineStart = i == 0 || source[i - 1].text.empty() || source[i - 1].text.back() == '\n';
+  u.source = SplitSegment(*table_, s.text, atLineStart);
+  if (context) {
+    if (i > 0 && !source[i - 1].translatable()) u.before = std::string(source[i - 1].text);
+    if (i + 1 < source.size() && !source[i + 1].translatable())
+      u.after = std::string(source[i + 1].text);
+  }
+  if (translated_->count(s.number) != 0) {
+    u.translated = true;
+    std::string_view text = (*target_)[place.target].text;
     std::string core;
+    if (StartsWith(text, u.source.prefix) && EndsWith(text, u.source.suffix) &&
+        text.size() >= u.source.prefix.size() + u.source.suffix.size()) {
+      core = std::string(text.substr(
+          u.source.prefix.size(), text.size() - u.source.prefix.size() - u.source.suffix.size()));
+    } else {
+      core = JoinPieces(SplitSegment(*table_, text, atLineStart).core);
+    }
+    u.target = PiecesOf(*table_, core, false);
+    MatchCodes(u.source.core, &u.target);
+  }
+  return u;
+}
+
+bool CollectUnits(const MarkupTable& table, const std::vector<exits::SegmentView>& source,
+                  const std::vector<exits::SegmentView>& target,
+                  const std::set<std::uint32_t>& translated, std::vector<Unit>* units,
+                  std::string* error) {
+  DocumentUnits index;
+  if (!index.Index(table, source, target, translated, error)) return false;
+  units->clear();
+  for (std::uint32_t number : index.numbers()) units->push_back(index.Make(number, true));
+  return true;
+}
+
+bool UnitToXliff(const Unit& u, int codePage, XliffUnit* x, std::string* error) {
+  *x = XliffUnit();
+  x->id = std::to_string(u.number);
+  std::string why;
+  if (!PiecesToXliff(u.source.core, codePage, &x->source, &why)) {
+    *error = "segment " + x->id + ": " + why;
+    return false;
+  }
+  if (u.translated) {
+    x->target.emplace();
+    x->state = "translated";
+    if (!PiecesToXliff(u.target, codePage, &*x->target, &why)) {
+      *error = "segment " + x->id + " (translation): " + why;
+      return false;
+    }
+  }
+  std::string prefix = u.source.prefix;
+  while (!prefix.empty() && (prefix.back() == '\n' || prefix.back() == '\r' ||
+                             prefix.back() == ' ' || prefix.back() == '\t'))
+    prefix.pop_back();
+  if (!prefix.empty()) x->notes.push_back(NoteText("markup: ", prefix, codePage));
+  if (!u.before.empty()) x->notes.push_back(NoteText("before: ", u.before, codePage));
+  if (!u.after.empty()) x->notes.push_back(NoteText("after: ", u.after, codePage));
+  return true;
+}
+
+bool UnitToTsv(const Unit& u, int codePage, TsvRow* row, std::string* error) {
+  *row = TsvRow();
+  row->id = std::to_string(u.number);
+  std::string why;
+  if (!CodePageToUtf8(codePage, PlainText(u.source.core), &row->source, &why) ||
+      (u.translated && !CodePageToUtf8(codePage, PlainText(u.target), &row->target, &why))) {
+    *error = "segment " + row->id + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+void TranslationIntake::Problem(std::string text) {
+  constexpr std::size_t kKept = 100;
+  if (problems_.size() < kKept) problems_.push_back(std::move(text));
+  ++problemCount_;
+}
+
+// The translatable segment a segment number names; false with the problem
+// recorded.
+bool TranslationIntake::Find(const std::string& id, const std::string& where,
+                             std::uint32_t* number) {
+  *number = 0;
+  bool digits = !id.empty() && id.size() < 10;
+  for (char c : id) {
+    if (c < '0' || c > '9')
+      digits = false;
+    else
+      *number = *number * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (!digits || *number == 0) {
+    Problem(where + ": \"" + id + "\" is not a segment number");
+    return false;
+  }
+  if (!seen_.insert(*number).second) {
+    Problem(where + ": segment " + id + " is translated twice");
+    return false;
+  }
+  switch (units_.KindOf(*number)) {
+    case DocumentUnits::Kind::Translatable:
+      return true;
+    case DocumentUnits::Kind::NotTranslatable:
+      Problem(where + ": segment " + id + " is not translatable");
+      return false;
+    case DocumentUnits::Kind::Missing:
+      Problem(where + ": the document has no segment " + id);
+      return false;
+  }
+  return false;
+}
+
+void TranslationIntake::Take(const XliffUnit& x) {
+  std::string where = "trans-unit " + x.id;
+  std::uint32_t number = 0;
+  if (!Find(x.id, where, &number) || !x.target || !x.translate) return;
+  if (x.state == "new" || x.state == "needs-translation") return;
+  Unit unit = units_.Make(number, false);
+  // A code is known by its id; its text is the source's whatever the file
+  // holds. Without `target`, `pieces` is the unit's source, compared below.
+  auto bytesOf = [&](const std::vector<XliffPiece>& pieces, std::string* out, bool target) {
     bool ok = true;
-    for (const XliffPiece& p : *x.target) {
+    for (const XliffPiece& p : pieces) {
       if (p.code) {
         const Piece* known = nullptr;
-        for (const Piece& s : unit->source.core)
+        for (const Piece& s : unit.source.core)
           if (s.code && std::to_string(s.id) == p.id) known = &s;
         if (known != nullptr) {
-          core += known->text;
+          *out += known->text;
           continue;
         }
+        if (!target) return false;
         if (p.text.empty()) {
-          problems->push_back(where + ": the code with id \"" + p.id +
-                              "\" is not one of the source's codes");
+          Problem(where + ": the code with id \"" + p.id + "\" is not one of the source's codes");
           ok = false;
           continue;
         }
       }
       std::string bytes, why;
-      if (!Utf8ToCodePage(codePage, p.text, &bytes, &why)) {
-        problems->push_back(where + ": " + why);
+      if (!Utf8ToCodePage(codePage_, p.text, &bytes, &why)) {
+        if (!target) return false;
+        Problem(where + ": " + why);
         ok = false;
         continue;
       }
-      core += bytes;
+      *out += bytes;
     }
-    if (ok && !core.empty()) translations->push_back({unit->number, std::move(core)});
+    return ok;
+  };
+  Translation t;
+  t.number = number;
+  if (!bytesOf(*x.target, &t.core, true) || t.core.empty()) return;
+  std::string source;
+  std::string documentSource = JoinPieces(unit.source.core);
+  if (!x.hasSource) {
+    t.stale = "the unit has no <source>";
+  } else if (!bytesOf(x.source, &source, false) || source != documentSource) {
+    std::string shown;
+    for (const XliffPiece& p : x.source) shown += p.code ? "{" + p.id + "}" : p.text;
+    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+    t.stale = "its source \"" + shown + "\" is no longer the document's " +
+              Shown(documentSource, codePage_);
   }
-  return problems->empty();
+  translations_.push_back(std::move(t));
 }
 
-bool TranslationsFromTsv(const std::vector<TsvRow>& rows, const std::vector<Unit>& units,
-                         const std::set<std::uint32_t>& notTranslatable, int codePage,
-                         std::vector<Translation>* translations,
-                         std::vector<std::string>* problems) {
-  Resolver resolver{{}, notTranslatable, {}};
-  for (const Unit& u : units) resolver.byNumber[u.number] = &u;
-  for (const TsvRow& row : rows) {
-    std::string where = "line " + std::to_string(row.line);
-    const Unit* unit = resolver.Find(row.id, where, problems);
-    if (unit == nullptr || row.target.empty()) continue;
-    std::string bytes, why;
-    if (!Utf8ToCodePage(codePage, row.target, &bytes, &why)) {
-      problems->push_back(where + ": " + why);
-      continue;
-    }
-    translations->push_back({unit->number, std::move(bytes)});
+void TranslationIntake::Take(const TsvRow& row) {
+  std::string where = "line " + std::to_string(row.line);
+  std::uint32_t number = 0;
+  if (!Find(row.id, where, &number) || row.target.empty()) return;
+  Translation t;
+  t.number = number;
+  std::string why;
+  if (!Utf8ToCodePage(codePage_, row.target, &t.core, &why)) {
+    Problem(where + ": " + why);
+    return;
   }
-  return problems->empty();
+  if (row.hasSource) {
+    std::string documentSource = JoinPieces(units_.Make(number, false).source.core);
+    std::string source;
+    if (!Utf8ToCodePage(codePage_, row.source, &source, &why) || source != documentSource) {
+      std::string shown = row.source.size() > 60 ? row.source.substr(0, 57) + "..." : row.source;
+      t.stale = "its source \"" + shown + "\" is no longer the document's " +
+                Shown(documentSource, codePage_);
+    }
+  }
+  translations_.push_back(std::move(t));
 }
 
 std::string TargetSegmentText(const Unit& unit, const std::string& core) {

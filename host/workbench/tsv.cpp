@@ -1,9 +1,10 @@
 #include "zev/workbench/tsv.h"
 
-namespace zev::workbench {
-namespace {
+#include "zev/platform/input_file.h"
 
-bool Unescape(const std::string& field, std::string* out) {
+namespace zev::workbench {
+
+bool UnescapeTsvField(const std::string& field, std::string* out) {
   out->clear();
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] != '\\') {
@@ -30,8 +31,6 @@ bool Unescape(const std::string& field, std::string* out) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string EscapeTsvField(const std::string& text) {
   std::string out;
@@ -63,39 +62,90 @@ std::string FormatTsv(const std::vector<TsvRow>& rows) {
   return out;
 }
 
+bool ParseTsvLine(std::string line, std::size_t lineNumber, TsvRow* row, bool* isRow,
+                  std::string* error) {
+  *isRow = false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line[0] == '#') return true;
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
+    fields.push_back(line.substr(from, tab - from));
+  fields.push_back(line.substr(from));
+  if (fields.size() < 2 || fields.size() > 3) {
+    *error = "line " + std::to_string(lineNumber) +
+             ": expected \"segment<TAB>target\" or \"segment<TAB>source<TAB>target\"";
+    return false;
+  }
+  *row = TsvRow();
+  row->id = fields[0];
+  row->line = lineNumber;
+  row->hasSource = fields.size() == 3;
+  if ((fields.size() == 3 && !UnescapeTsvField(fields[1], &row->source)) ||
+      !UnescapeTsvField(fields.back(), &row->target)) {
+    *error = "line " + std::to_string(lineNumber) + ": a backslash must be \\t, \\n, \\r or \\\\";
+    return false;
+  }
+  *isRow = true;
+  return true;
+}
+
 bool ParseTsv(const std::string& text, std::vector<TsvRow>* rows, std::string* error) {
   std::vector<TsvRow> result;
   std::size_t pos = 0, lineNumber = 0;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::size_t from = 0;
-    for (std::size_t tab; (tab = line.find('\t', from)) != std::string::npos; from = tab + 1)
-      fields.push_back(line.substr(from, tab - from));
-    fields.push_back(line.substr(from));
-    if (fields.size() < 2 || fields.size() > 3) {
-      *error = "line " + std::to_string(lineNumber) +
-               ": expected \"segment<TAB>target\" or \"segment<TAB>source<TAB>target\"";
-      return false;
-    }
     TsvRow row;
-    row.id = fields[0];
-    row.line = lineNumber;
-    if ((fields.size() == 3 && !Unescape(fields[1], &row.source)) ||
-        !Unescape(fields.back(), &row.target)) {
-      *error = "line " + std::to_string(lineNumber) + ": a backslash must be \\t, \\n, \\r or \\\\";
-      return false;
-    }
-    result.push_back(std::move(row));
+    bool isRow = false;
+    if (!ParseTsvLine(text.substr(pos, end - pos), ++lineNumber, &row, &isRow, error)) return false;
+    if (isRow) result.push_back(std::move(row));
+    pos = end + 1;
   }
   *rows = std::move(result);
   return true;
+}
+
+bool TsvReader::NextLine(std::string* line) {
+  for (;;) {
+    std::size_t end = buffer_.find('\n', pos_);
+    if (end != std::string::npos) {
+      line->assign(buffer_, pos_, end - pos_);
+      pos_ = end + 1;
+      return true;
+    }
+    if (ended_) {
+      if (pos_ >= buffer_.size()) return false;
+      line->assign(buffer_, pos_, std::string::npos);
+      pos_ = buffer_.size();
+      return true;
+    }
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+    char piece[65536];
+    long n = input_.Read(piece, sizeof piece);
+    if (n < 0) {
+      error_ = input_.error().message();
+      return false;
+    }
+    if (n == 0) ended_ = true;
+    buffer_.append(piece, static_cast<std::size_t>(n));
+  }
+}
+
+bool TsvReader::Next(TsvRow* row) {
+  if (!error_.empty()) return false;
+  std::string line;
+  while (NextLine(&line)) {
+    bool isRow = false;
+    std::string why;
+    if (!ParseTsvLine(std::move(line), ++lineNumber_, row, &isRow, &why)) {
+      error_ = input_.name() + ": " + why;
+      return false;
+    }
+    if (isRow) return true;
+  }
+  return false;
 }
 
 }  // namespace zev::workbench

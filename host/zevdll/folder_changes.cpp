@@ -66,17 +66,26 @@ Outcome ReplaceFileContent(const std::string& path, std::string_view content) {
   return Outcome::Ok();
 }
 
-Outcome ChangeFilesTogether(const std::vector<FileChange>& changes) {
+Outcome ChangeFilesTogether(const std::string& folderPath, const std::string& description,
+                            const std::vector<FileChange>& changes) {
   for (const FileChange& change : changes)
     if (Outcome free = NotInUseElsewhere(change.path); !free.ok()) return free;
-  workbench::FolderTransaction transaction;
   std::string error;
+  workbench::FolderLock lock;
+  if (!workbench::FolderLock::Acquire(folderPath, workbench::LockMode::Exclusive,
+                                      workbench::LockWait{}, "zevdll: " + description, &lock,
+                                      &error))
+    return Outcome::Failed(ZEV_ERROR_SHARING_VIOLATION, error);
+  workbench::FolderTransaction transaction(lock, description);
+  std::vector<std::string> targets;
+  for (const FileChange& change : changes) targets.push_back(change.path);
+  if (!transaction.Plan(targets, &error)) return Outcome::Failed(ZEV_ERROR_OPEN_FAILED, error);
   for (const FileChange& change : changes) {
     bool done = change.remove ? transaction.Remove(change.path, &error)
                               : transaction.Write(change.path, change.content, &error);
     if (!done) return Outcome::Failed(ZEV_ERROR_OPEN_FAILED, error);
   }
-  transaction.Commit();
+  if (!transaction.Commit(&error)) return Outcome::Failed(ZEV_ERROR_OPEN_FAILED, error);
   return Outcome::Ok();
 }
 

@@ -15,13 +15,17 @@ namespace zev::zevdll {
 // Puts new content in place of `path` in one step (readers see the old file
 // or the new one).
 Outcome ReplaceFileContent(const std::string& path, std::string_view content);
-// Several files of one folder that change together: all or none of them.
+// Several files of the folder at `folderPath` that change together: all or
+// none of them, also across a crash. The folder's lock is held exclusively
+// meanwhile (a command of zevhost on the folder is waited for a bounded time);
+// `description` names the change in the folder's journal.
 struct FileChange {
   std::string path;
   std::string content;
   bool remove = false;  // take the file away instead
 };
-Outcome ChangeFilesTogether(const std::vector<FileChange>& changes);
+Outcome ChangeFilesTogether(const std::string& folderPath, const std::string& description,
+                            const std::vector<FileChange>& changes);
 
 // A copy of `from` replaces `to` in one step.
 Outcome CopyFileOver(const std::string& from, const std::string& to);

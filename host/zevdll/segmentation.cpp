@@ -43,7 +43,8 @@ Outcome Analyze(const char* document, ZEVHWND owner, volatile int32_t* stop) {
   if (!workbench::SegmentPreparedText(table, source, progress, stopped, &segmented))
     return Outcome::Failed(ZEV_ERROR_STOPPED, "it was stopped");
   // The numbers of a record of translated segments meant the old segments.
-  return ChangeFilesTogether({{files.segmentedSource, segmented, false},
+  return ChangeFilesTogether(name.folderPath, "segment " + name.document,
+                             {{files.segmentedSource, segmented, false},
                               {files.segmentedTarget, segmented, false},
                               {files.translated, {}, true}});
 }

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "commands.h"
+#include "exit_session.h"
 #include "terminal.h"
 #include "zev/exits/document_path.h"
 #include "zev/exits/exit_contract.h"
+#include "zev/platform/file_ops.h"
 #include "zev/platform/library.h"
+#include "zev/workbench/folder_lock.h"
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
@@ -27,7 +30,8 @@ const char* const kCallUsage =
     "  ZEVCHECKSEG                 SOURCE-SEGMENT-TEXT TARGET-TEXT\n"
     "options: --markup NAME  --mode TEXT  --extra TEXT  --check N (ZEVCHECKSEG)\n"
     "         --answer ok|cancel|yes|no|retry (repeatable)  --no-progress\n"
-    "         --outside-folder (files need not lie in a .F00 folder)\n";
+    "         --outside-folder (files need not lie in a .F00 folder)\n"
+    "         --wait SECONDS (for the folder of the files, which is locked)\n";
 
 namespace {
 
@@ -73,20 +77,11 @@ void PrintFlag(const char* name, int32_t value) {
 }  // namespace
 
 int RunCallCommand(int argc, char** argv) {
-  Arguments args(argc, argv, 2, {"no-progress", "outside-folder", "help"});
-  if (!args.ok()) {
-    Complain(args.error());
-    return kExitUsage;
-  }
-  if (args.Has("help")) {
-    std::fputs(kCallUsage, stdout);
-    return 0;
-  }
-  for (const std::string& unknown : args.Unknown({"markup", "mode", "extra", "check", "answer",
-                                                  "no-progress", "outside-folder", "help"})) {
-    Complain("unknown option --" + unknown);
-    return kExitUsage;
-  }
+  Arguments args;
+  int code = 0;
+  if (!ParseCommandLine(argc, argv, 2, {"no-progress", "outside-folder"},
+                        {"markup", "mode", "extra", "check", "answer"}, kCallUsage, &args, &code))
+    return code;
   const std::vector<std::string>& words = args.positional();
   if (words.size() < 2) {
     PrintUsage();
@@ -117,6 +112,9 @@ int RunCallCommand(int argc, char** argv) {
     }
     script.push_back(a);
   }
+  // An entry point may rewrite the files it is given: their folder is
+  // locked as for any other change.
+  workbench::FolderLock folderLock;
   if (entry != "ZEVCHECKSEG") {
     for (const std::string& path : operands) {
       if (!Readable(path)) {
@@ -124,10 +122,22 @@ int RunCallCommand(int argc, char** argv) {
         return kExitUsage;
       }
       exits::DocumentLocation location;
-      if (shape->filesInFolder && !args.Has("outside-folder") &&
-          !exits::SplitDocumentPath(path, &location)) {
+      bool inFolder = exits::SplitDocumentPath(path, &location);
+      if (shape->filesInFolder && !args.Has("outside-folder") && !inFolder) {
         Complain(path + " is not inside a .F00 folder (give --outside-folder to run anyway)");
         return kExitUsage;
+      }
+      if (inFolder && !folderLock.held() && platform::DirectoryExists(location.folderPath)) {
+        workbench::LockWait wait;
+        wait.seconds = LockWaitSeconds();
+        wait.waiting = [](const std::string& message) { Complain(message); };
+        wait.cancelled = Interrupted;
+        std::string error;
+        if (!workbench::FolderLock::Acquire(location.folderPath, workbench::LockMode::Exclusive,
+                                            wait, "zevhost call " + entry, &folderLock, &error)) {
+          Complain(error + "; nothing was done");
+          return kExitFailed;
+        }
       }
     }
   }

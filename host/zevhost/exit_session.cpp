@@ -1,9 +1,12 @@
 #include "exit_session.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include "commands.h"
+#include "zev/platform/code_page.h"
+#include "zev/platform/window_message.h"
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
@@ -36,6 +39,21 @@ std::int32_t Unless(std::int32_t result) {
 
 }  // namespace
 
+int DocumentCodePage(const host::Properties& properties, const workbench::MarkupTable& table) {
+  int codePage = std::atoi(properties.codePage.c_str());
+  return codePage > 0 ? codePage : table.DocumentCodePage();
+}
+
+DocumentCodePageScope::DocumentCodePageScope(int codePage) {
+  if (!platform::IsDoubleByteCodePage(codePage)) return;
+  previous_ = platform::AnsiCodePage();
+  platform::SetAnsiCodePage(codePage);
+}
+
+DocumentCodePageScope::~DocumentCodePageScope() {
+  if (previous_ != 0) platform::SetAnsiCodePage(previous_);
+}
+
 void CatchInterrupt() {
   std::signal(SIGINT, OnInterrupt);
 }
@@ -46,6 +64,7 @@ bool Interrupted() {
 
 struct RouteProgress::Saved {
   api::HostCallbacks previous;
+  platform::WindowMessageReceiver previousReceiver;
 };
 
 RouteProgress::RouteProgress() : saved_(std::make_unique<Saved>()) {
@@ -54,10 +73,18 @@ RouteProgress::RouteProgress() : saved_(std::make_unique<Saved>()) {
     if (window != nullptr) reinterpret_cast<ProgressBar*>(window)->Update(percent);
   };
   saved_->previous = api::SetHostCallbacks(callbacks);
+  // Exits that report without the exit API send the host's progress message.
+  saved_->previousReceiver = platform::SetWindowMessageReceiver(
+      [](void* window, std::uint32_t message, std::uintptr_t first, std::intptr_t) {
+        if (window != nullptr && message == platform::kProgressMessage)
+          static_cast<ProgressBar*>(window)->Update(static_cast<int>(first));
+        return std::intptr_t{0};
+      });
 }
 
 RouteProgress::~RouteProgress() {
   api::SetHostCallbacks(std::move(saved_->previous));
+  platform::SetWindowMessageReceiver(std::move(saved_->previousReceiver));
 }
 
 ZEVHWND WindowOf(ProgressBar* bar) {

@@ -9,6 +9,7 @@
 
 #include "terminal.h"
 #include "zev/exits/exit_contract.h"
+#include "zev/host/folder_layout.h"
 #include "zev/platform/library.h"
 #include "zev/workbench/markup_table.h"
 
@@ -47,6 +48,24 @@ class ExitSession {
   workbench::MarkupTable table_;
   platform::Library library_;
   std::int16_t cancelFlag_ = 0;
+};
+
+// The code page of a document's prepared and segmented files: its property,
+// else the markup table's.
+int DocumentCodePage(const host::Properties& properties, const workbench::MarkupTable& table);
+
+// While alive, a double-byte document code page is the platform's ANSI code
+// page: the exits called for the document, and the host's segmentation,
+// then find its characters with its lead bytes.
+class DocumentCodePageScope {
+ public:
+  explicit DocumentCodePageScope(int codePage);
+  ~DocumentCodePageScope();
+  DocumentCodePageScope(const DocumentCodePageScope&) = delete;
+  DocumentCodePageScope& operator=(const DocumentCodePageScope&) = delete;
+
+ private:
+  int previous_ = 0;
 };
 
 // Ctrl-C while a command runs sets the cancel flag the exits are given and

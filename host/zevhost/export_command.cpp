@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_session.h"
 #include "terminal.h"
+#include "zev/platform/durable_file.h"
 #include "zev/platform/file_ops.h"
 #include "zev/workbench/folder_transaction.h"
 
@@ -35,9 +36,12 @@ int RunExportCommand(int argc, char** argv) {
   std::vector<platform::BoxAnswer> answers;
   if (!ScriptedAnswers(args, &answers)) return kExitUsage;
   OpenDocument doc;
-  if (!ResolveDocument(args.positional()[0], args.positional()[1], &doc)) return kExitUsage;
+  if (!ResolveDocument(args.positional()[0], args.positional()[1], workbench::LockMode::Exclusive,
+                       &doc, &code))
+    return code;
   std::unique_ptr<ExitSession> exit = ExitSession::OpenOrComplain(doc.properties.markup);
   if (!exit) return kExitUsage;
+  DocumentCodePageScope codePageScope(DocumentCodePage(doc.properties, exit->table()));
   std::string error;
   bool source = args.Has("source");
   const std::string& segmented = source ? doc.files.segmentedSource : doc.files.segmentedTarget;
@@ -52,23 +56,23 @@ int RunExportCommand(int argc, char** argv) {
   std::int32_t doneFlag = 1;
   if (exit->PreUnseg(segmented, &produced, &doneFlag) == 0) {
     if (!produced.empty() && produced != segmented) platform::RemoveFile(produced);
-    return fail("ZEVPREUNSEG2 of " + exit->table().library + " failed");
+    return fail("ZEVPREUNSEG2 of " + exit->table().library + " failed" +
+                FullDiskHint(doc.folderPath, platform::FileSize(segmented).value_or(0)));
   }
   std::string text;
   bool ownFile = !produced.empty() && produced != segmented;
-  bool readable = ReadWholeFile(ownFile ? produced : segmented, &text);
+  bool readable = ReadWholeFile(ownFile ? produced : segmented, &text, &error);
   if (ownFile) platform::RemoveFile(produced);
-  if (!readable)
-    return fail("cannot read " + (ownFile ? produced + " (made by ZEVPREUNSEG2)" : segmented));
+  if (!readable) return fail(error + (ownFile ? " (made by ZEVPREUNSEG2)" : ""));
 
-  workbench::FolderTransaction changes;
+  workbench::FolderTransaction changes(doc.lock, "export " + doc.name);
   if (!changes.Write(destination, exits::UnsegmentText(text), &error)) return fail(error);
   if (exit->PostUnseg(destination) == 0)
-    return fail("ZEVPOSTUNSEG2 of " + exit->table().library + " failed on " + destination);
+    return fail("ZEVPOSTUNSEG2 of " + exit->table().library + " failed on " + destination +
+                FullDiskHint(doc.folderPath, platform::FileSize(destination).value_or(0)));
   std::string output = args.Value("output");
-  if (!output.empty() && !platform::CopyFile(destination, output))
-    return fail("cannot write " + output);
-  changes.Commit();
+  if (!output.empty() && !CopyToOutputFile(destination, output, &error)) return fail(error);
+  if (!changes.Commit(&error)) return fail(error);
   std::printf("exported %s to %s\n", doc.name.c_str(), destination.c_str());
   if (!output.empty()) std::printf("copied to %s\n", output.c_str());
   return 0;

@@ -3,6 +3,8 @@
 // exchanges their segments with translators as XLIFF.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <vector>
 
 #include "commands.h"
@@ -12,7 +14,8 @@ namespace zev::zevhost {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"folder", "create, list or delete translation folders", kFolderUsage, RunFolderCommand},
+      {"folder", "create, list, delete or repair translation folders", kFolderUsage,
+       RunFolderCommand},
       {"properties", "show or set folder and document properties", kPropertiesUsage,
        RunPropertiesCommand},
       {"markup", "list the markup tables", kMarkupUsage, RunMarkupCommand},
@@ -25,7 +28,10 @@ const std::vector<Command>& Commands() {
       {"export", "write the translated document in its own form", kExportUsage, RunExportCommand},
       {"show", "preview the panel of a segment (ZEVSHOW)", kShowUsage, RunShowCommand},
       {"toc", "print a document's table of contents (ZEVTOCGOTO)", kTocUsage, RunTocCommand},
+      {"check", "check a document's English against the controlled-English rules", kCheckUsage,
+       RunCheckCommand},
       {"call", "run one entry point of an exit", kCallUsage, RunCallCommand},
+      {"morph", "ask a morphology module about words", kMorphUsage, RunMorphCommand},
   };
   return commands;
 }
@@ -40,13 +46,16 @@ void PrintHelp(std::FILE* out) {
   std::fprintf(out,
                "\nzevhost help COMMAND (or zevhost COMMAND --help) describes a command.\n"
                "Folders lie under the system root: $ZEV_ROOT, else the Drive key of the host\n"
-               "profile, else ~/.local/share/zev.\n");
+               "profile, else ~/.local/share/zev. A command waits up to --wait SECONDS\n"
+               "(default $ZEV_LOCK_WAIT, else 30) for a folder another command holds.\n");
 }
 
 }  // namespace
 }  // namespace zev::zevhost
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace zev::zevhost;
   if (argc < 2) {
     PrintHelp(stderr);
@@ -78,9 +87,29 @@ int main(int argc, char** argv) {
     return 0;
   }
   CatchInterrupt();
+  SetCommandLine(argc, argv);
   for (const Command& c : Commands())
     if (command == c.name) return c.run(argc, argv);
   Complain("unknown command \"" + command + "\"");
   PrintHelp(stderr);
   return kExitUsage;
+}
+
+}  // namespace
+
+// No exception leaves the program: whatever escapes a command is reported
+// as a failure, and the next command that opens the folder rolls back what
+// the command left unfinished.
+int main(int argc, char** argv) {
+  using namespace zev::zevhost;
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    Complain("out of memory; the folder is left as it was");
+  } catch (const std::exception& e) {
+    Complain(std::string("internal error: ") + e.what() + "; the folder is left as it was");
+  } catch (...) {
+    Complain("internal error; the folder is left as it was");
+  }
+  return kExitFailed;
 }

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "exit_session.h"
+#include "zev/platform/code_page.h"
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
@@ -59,9 +60,14 @@ bool Prepare(const Arguments& args, std::size_t operands, const char* usage, con
     std::fputs(usage, stderr);
     return false;
   }
-  if (!ResolveDocument(args.positional()[0], args.positional()[1], doc)) return false;
+  if (!ResolveDocument(args.positional()[0], args.positional()[1], workbench::LockMode::Shared, doc,
+                       code))
+    return false;
+  *code = kExitUsage;
   *exit = ExitSession::OpenOrComplain(doc->properties.markup);
   if (!*exit) return false;
+  int codePage = DocumentCodePage(doc->properties, (*exit)->table());
+  if (platform::IsDoubleByteCodePage(codePage)) platform::SetAnsiCodePage(codePage);
   if (!(*exit)->Exports(entry)) {
     Complain("the exit " + (*exit)->table().library + " of markup " + (*exit)->table().name +
              " has no " + entry);

@@ -5,23 +5,32 @@
 #include "commands.h"
 #include "exit_session.h"
 #include "zev/platform/code_page.h"
+#include "zev/platform/input_file.h"
+#include "zev/workbench/byte_limit.h"
 #include "zev/workbench/folder_transaction.h"
 
 namespace zev::zevhost {
 
 const char* const kTranslateUsage =
-    "usage: zevhost translate FOLDER DOC FILE.xlf|FILE.tsv [--accept-refused] [--answer A]...\n"
+    "usage: zevhost translate FOLDER DOC FILE.xlf|FILE.tsv|- [--tsv] [--accept-refused]\n"
+    "                         [--force] [--max-size BYTES] [--answer A]... [--wait SECONDS]\n"
     "\n"
     "Takes the translations in FILE (XLIFF as extract writes it, or a tab-separated\n"
-    "list \"segment<TAB>target\" or \"segment<TAB>source<TAB>target\") into the\n"
-    "document's segmented target. Each translation goes through the exit's\n"
-    "ZEVCHECKSEG; a refused one is reported with the exit's message and left\n"
-    "untranslated, unless --accept-refused is given. Units without a target, with\n"
-    "an empty one or in the state new or needs-translation are passed over.\n"
+    "list \"segment<TAB>target\" or \"segment<TAB>source<TAB>target\"; \"-\" reads\n"
+    "standard input, XLIFF unless --tsv) into the document's segmented target.\n"
+    "Each translation goes through the exit's ZEVCHECKSEG; a refused one is\n"
+    "reported with the exit's message and left untranslated, unless\n"
+    "--accept-refused is given. A translation that holds segment markup, or makes\n"
+    "a text longer than its format can store, is always refused. A unit whose\n"
+    "source is no longer the document's segment (the document was imported again\n"
+    "since FILE was extracted) is refused as stale, unless --force is given.\n"
+    "Units without a target, with an empty one or in the state new or\n"
+    "needs-translation are passed over.\n"
     "A FILE that is not well-formed, names segments the document does not have or\n"
-    "that are not translatable, or holds characters the ANSI code page cannot\n"
-    "store changes nothing. Exit code 3: some translations were refused and left\n"
-    "out, the others were taken.\n";
+    "that are not translatable, holds characters the document's code page cannot\n"
+    "store, is not a regular file or is larger than --max-size (default 1G) changes\n"
+    "nothing. Exit code 3: some translations were refused and left out, the\n"
+    "others were taken.\n";
 
 namespace {
 
@@ -63,96 +72,186 @@ class BoxCollector {
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint64_t kDefaultMaxSize = std::uint64_t{1} << 30;
+
+// "1000", "64K", "512M", "2G".
+bool ParseSize(const std::string& text, std::uint64_t* bytes) {
+  if (text.empty() || text.size() > 15) return false;
+  std::size_t digits = text.find_first_not_of("0123456789");
+  if (digits == 0) return false;
+  std::uint64_t value = std::stoull(text.substr(0, digits));
+  std::string unit = digits == std::string::npos ? "" : text.substr(digits);
+  if (unit == "K" || unit == "k")
+    value <<= 10;
+  else if (unit == "M" || unit == "m")
+    value <<= 20;
+  else if (unit == "G" || unit == "g")
+    value <<= 30;
+  else if (!unit.empty())
+    return false;
+  *bytes = value;
+  return value > 0;
+}
+
+// Reads the translations of the file into `intake`; false with the
+// complaint made when the file itself is wrong.
+bool ReadTranslations(const std::string& path, bool tsv, const OpenDocument& doc,
+                      std::uint64_t maxSize, workbench::TranslationIntake* intake) {
+  platform::InputFile input;
+  if (platform::FileResult r = input.Open(path, maxSize); !r) {
+    Complain(r.message() + "; nothing was changed");
+    return false;
+  }
+  if (tsv) {
+    workbench::TsvReader reader(input);
+    workbench::TsvRow row;
+    while (reader.Next(&row)) intake->Take(row);
+    if (!reader.error().empty()) {
+      Complain(reader.error() + "; nothing was changed");
+      return false;
+    }
+    return true;
+  }
+  workbench::XliffReader reader(input);
+  if (!reader.ReadHeader()) {
+    Complain(reader.error() + "; nothing was changed");
+    return false;
+  }
+  const std::string& original = reader.header().original;
+  if (!original.empty() && original != doc.name) {
+    Complain(input.name() + " translates \"" + original + "\", not " + doc.name +
+             "; nothing was changed");
+    return false;
+  }
+  workbench::XliffUnit unit;
+  while (reader.Next(&unit)) intake->Take(unit);
+  if (!reader.error().empty()) {
+    Complain(reader.error() + "; nothing was changed");
+    return false;
+  }
+  return true;
+}
+
+// Writes the segmented target piece by piece: no second copy of it.
+platform::FileResult WriteSegments(const std::vector<exits::SegmentView>& segments,
+                                   platform::DurableWriter& out) {
+  std::string piece;
+  platform::FileResult r;
+  for (const exits::SegmentView& s : segments) {
+    piece += exits::StartTagOf(s);
+    piece += s.text;
+    piece += exits::EndTagOf(s);
+    if (piece.size() >= (1u << 16)) {
+      r = out.Write(piece);
+      piece.clear();
+      if (!r) return r;
+    }
+  }
+  return out.Write(piece);
+}
+
+}  // namespace
+
 int RunTranslateCommand(int argc, char** argv) {
   Arguments args;
   int code = 0;
-  if (!ParseCommandLine(argc, argv, 2, {"accept-refused"}, {"answer"}, kTranslateUsage, &args,
-                        &code))
+  if (!ParseCommandLine(argc, argv, 2, {"accept-refused", "force", "tsv"}, {"answer", "max-size"},
+                        kTranslateUsage, &args, &code))
     return code;
   if (args.positional().size() != 3) {
     Complain("translate takes FOLDER, DOC and FILE");
     std::fputs(kTranslateUsage, stderr);
     return kExitUsage;
   }
+  std::uint64_t maxSize = kDefaultMaxSize;
+  if (args.Has("max-size") && !ParseSize(args.Value("max-size"), &maxSize)) {
+    Complain("--max-size takes a number of bytes (with K, M or G), not \"" +
+             args.Value("max-size") + "\"");
+    return kExitUsage;
+  }
   OpenDocument doc;
-  if (!ResolveDocument(args.positional()[0], args.positional()[1], &doc)) return kExitUsage;
+  if (!ResolveDocument(args.positional()[0], args.positional()[1], workbench::LockMode::Exclusive,
+                       &doc, &code))
+    return code;
   std::unique_ptr<ExitSession> exit = ExitSession::OpenOrComplain(doc.properties.markup);
   if (!exit) return kExitUsage;
+  int codePage = DocumentCodePage(doc.properties, exit->table());
+  DocumentCodePageScope codePageScope(codePage);
   std::string error;
   DocumentSegments segments;
   if (!LoadDocumentSegments(doc, exit->table(), &segments)) return kExitFailed;
-  std::set<std::uint32_t> notTranslatable;
-  for (const exits::MarkedSegment& s : segments.source)
-    if (!s.kind.empty() && !s.translatable()) notTranslatable.insert(s.number);
 
   const std::string& path = args.positional()[2];
-  std::string content;
-  if (!ReadWholeFile(path, &content)) {
-    Complain("cannot read " + path);
-    return kExitUsage;
-  }
-  int codePage = exit->table().DocumentCodePage();
-  std::vector<workbench::Translation> translations;
-  std::vector<std::string> problems;
-  if (EndsWith(path, ".tsv") || EndsWith(path, ".txt")) {
-    std::vector<workbench::TsvRow> rows;
-    if (!workbench::ParseTsv(content, &rows, &error)) {
-      Complain(path + ": " + error + "; nothing was changed");
-      return kExitUsage;
-    }
-    workbench::TranslationsFromTsv(rows, segments.units, notTranslatable, codePage, &translations,
-                                   &problems);
-  } else {
-    workbench::XliffFile file;
-    if (!workbench::ParseXliff(path, &file, &error)) {
-      Complain(error + "; nothing was changed");
-      return kExitUsage;
-    }
-    if (!file.original.empty() && file.original != doc.name) {
-      Complain(path + " translates \"" + file.original + "\", not " + doc.name +
-               "; nothing was changed");
-      return kExitUsage;
-    }
-    workbench::TranslationsFromXliff(file, segments.units, notTranslatable, codePage, &translations,
-                                     &problems);
-  }
-  if (!problems.empty()) {
-    for (const std::string& p : problems) Complain(path + ": " + p);
+  bool tsv = args.Has("tsv") || EndsWith(path, ".tsv") || EndsWith(path, ".txt");
+  workbench::TranslationIntake intake(segments.units, codePage);
+  if (!ReadTranslations(path, tsv, doc, maxSize, &intake)) return kExitUsage;
+  if (intake.problemCount() > 0) {
+    std::string name = path == "-" ? "standard input" : path;
+    for (const std::string& p : intake.problems()) Complain(name + ": " + p);
+    if (intake.problemCount() > intake.problems().size())
+      Complain("... and " + std::to_string(intake.problemCount() - intake.problems().size()) +
+               " more problems");
     Complain("nothing was changed");
     return kExitUsage;
   }
 
-  std::map<std::uint32_t, const workbench::Unit*> units;
-  for (const workbench::Unit& u : segments.units) units[u.number] = &u;
-  std::map<std::uint32_t, exits::MarkedSegment*> targets;
-  for (exits::MarkedSegment& s : segments.target)
-    if (s.translatable()) targets[s.number] = &s;
-
-  std::size_t applied = 0, unchanged = 0, refused = 0, forced = 0;
+  std::size_t applied = 0, unchanged = 0, refused = 0, forced = 0, stale = 0;
+  auto refuse = [&](std::uint32_t number, const std::string& why) {
+    ++refused;
+    std::fprintf(stderr, "segment %u refused, left untranslated: %s\n", number,
+                 Printable(why).c_str());
+  };
   {
     BoxCollector boxes;
-    for (const workbench::Translation& t : translations) {
-      const workbench::Unit& unit = *units.at(t.number);
-      exits::MarkedSegment& target = *targets.at(t.number);
+    for (const workbench::Translation& t : intake.translations()) {
+      workbench::Unit unit = segments.units.Make(t.number, false);
+      exits::SegmentView& target = segments.target[segments.units.TargetIndex(t.number)];
+      if (!t.stale.empty()) {
+        if (!args.Has("force")) {
+          ++stale;
+          refuse(t.number, "stale: " + t.stale + " (--force takes it all the same)");
+          continue;
+        }
+        std::fprintf(stderr, "segment %u is stale, taken all the same: %s\n", t.number,
+                     Printable(t.stale).c_str());
+      }
       std::string text = workbench::TargetSegmentText(unit, t.core);
       if (unit.translated && target.text == text) {
         ++unchanged;
         continue;
       }
+      std::size_t markup = exits::FindSegmentMarkup(t.core);
+      if (markup != std::string::npos) {
+        refuse(t.number, "the translation holds \"" + t.core.substr(markup, 8) +
+                             "\", which reads as segment markup");
+        continue;
+      }
+      std::string_view previous = target.text;
+      segments.newTexts.push_back(std::move(text));
+      target.text = segments.newTexts.back();
+      std::string tooLong = workbench::ByteLimitProblem(exit->table(), segments.target,
+                                                        segments.units.TargetIndex(t.number));
+      if (!tooLong.empty()) {
+        target.text = previous;
+        segments.newTexts.pop_back();
+        refuse(t.number, tooLong);
+        continue;
+      }
       if (exit->CheckSeg(unit.sourceText, workbench::CheckedText(unit, t.core)) == 0) {
         std::string messages = boxes.TakeMessages();
         if (!args.Has("accept-refused")) {
-          ++refused;
-          std::fprintf(stderr, "segment %u refused, left untranslated: %s\n", t.number,
-                       messages.c_str());
+          target.text = previous;
+          segments.newTexts.pop_back();
+          refuse(t.number, messages);
           continue;
         }
         ++forced;
         std::fprintf(stderr, "segment %u refused, taken all the same: %s\n", t.number,
-                     messages.c_str());
+                     Printable(messages).c_str());
       }
       boxes.TakeMessages();
-      target.text = text;
       segments.translated.insert(t.number);
       ++applied;
     }
@@ -163,18 +262,28 @@ int RunTranslateCommand(int argc, char** argv) {
     return kExitFailed;
   }
   if (applied > 0) {
-    workbench::FolderTransaction changes;
-    if (!changes.Write(doc.files.segmentedTarget, exits::FormatSegmentedText(segments.target),
-                       &error) ||
+    workbench::FolderTransaction changes(doc.lock, "translate " + doc.name);
+    if (!changes.Plan({doc.files.segmentedTarget, doc.files.translated}, &error) ||
+        !changes.WriteWith(
+            doc.files.segmentedTarget,
+            [&segments](platform::DurableWriter& out) {
+              return WriteSegments(segments.target, out);
+            },
+            &error) ||
         !changes.Write(doc.files.translated, workbench::FormatNumberSet(segments.translated) + "\n",
-                       &error)) {
+                       &error) ||
+        !changes.Commit(&error)) {
       Complain(error + "; the folder is left as it was");
       return kExitFailed;
     }
-    changes.Commit();
   }
   std::printf("%s: %zu translations taken, %zu refused and left out, %zu unchanged\n",
               doc.name.c_str(), applied, refused, unchanged);
+  if (stale > 0)
+    std::printf(
+        "%zu of the refused are stale: the document was imported again since the file was "
+        "extracted\n",
+        stale);
   if (forced > 0) std::printf("%zu of them were refused by the exit\n", forced);
   return refused > 0 ? kExitRefused : 0;
 }

@@ -87,7 +87,7 @@ bool EqualsFinnishNoCase(std::string_view a, std::string_view b) {
 
 bool WordToSymbols(std::string_view word, std::basic_string<std::uint8_t>& symbols) {
   symbols.clear();
-  if (word.empty() || word.size() >= 256) return false;
+  if (word.empty() || word.size() >= kMaxWordSymbols) return false;
   for (char ch : word) {
     std::uint8_t s = SymbolOfByte(static_cast<unsigned char>(ch));
     if (s == 0 || s == kEndSymbol) return false;

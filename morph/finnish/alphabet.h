@@ -32,6 +32,9 @@ unsigned char ByteOfSymbol(std::uint8_t symbol);
 unsigned char FoldFinnish(unsigned char c);
 bool EqualsFinnishNoCase(std::string_view a, std::string_view b);
 
+// Words of this many characters or more have no analysis.
+inline constexpr std::size_t kMaxWordSymbols = 256;
+
 // The word as symbols ended by the end symbol; false when a byte is outside
 // the alphabet or the word is empty or has 256 symbols or more.
 bool WordToSymbols(std::string_view word, std::basic_string<std::uint8_t>& symbols);

@@ -46,6 +46,7 @@ int Analyser::Analyse(const Symbols& word, int limit, std::vector<Analysis>& out
   limit_ = limit;
   out_ = &out;
   depth_ = 0;
+  steps_ = 0;
   States start;
   start.fill(1);
   Node(dict_.class_start[1], 0, start);
@@ -63,7 +64,7 @@ bool Analyser::Node(int arc, int pos, const States& st) {
 }
 
 bool Analyser::Arc(int arc, int pos, const States& st) {
-  if (depth_ >= kMaxPath) return false;
+  if (depth_ >= kMaxPath || ++steps_ > kMaxSearchSteps) return false;
   const std::uint8_t l = dict_.Symbol(arc);
   const int target = dict_.Target(arc);
   if (l == kEmptyMove) {
@@ -100,7 +101,7 @@ bool Analyser::Entry(int offset, int pos, const States& st) {
     if (b != kEndOfWordClass) return Node(dict_.class_start[b], pos, st);
     return (*word_)[pos] == kEndSymbol && AllFinal(st) && Record();
   }
-  if (depth_ >= kMaxPath) return false;
+  if (depth_ >= kMaxPath || ++steps_ > kMaxSearchSteps) return false;
   States next;
   const std::uint8_t s = (*word_)[pos];
   if (int p = Pair(b, s); p != 0 && s != kEndSymbol && Step(st, p, next)) {

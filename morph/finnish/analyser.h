@@ -16,6 +16,10 @@
 namespace zev::suomi {
 
 inline constexpr int kMaxPath = 511;
+// Steps one analysis may try. The shipped dictionary needs a few thousand
+// for the hardest words; a damaged or hostile one whose moves without input
+// run in circles would otherwise try more paths than there is time for.
+inline constexpr long kMaxSearchSteps = 500'000;
 inline constexpr std::uint8_t kArcStep = 1;
 inline constexpr std::uint8_t kContinuationStep = 2;
 
@@ -39,6 +43,8 @@ class Analyser {
   // Analyses of a word given as symbols ended by the end symbol, at most
   // `limit` of them, in the order the search finds them.
   int Analyse(const Symbols& word, int limit, std::vector<Analysis>& out);
+  // Steps the last analysis tried.
+  long steps() const { return steps_; }
   // Surface forms (symbols, nulls left out) the automata accept for a
   // lexical string.
   std::vector<Symbols> Generate(const Symbols& lexical) const;
@@ -73,6 +79,7 @@ class Analyser {
   int limit_ = 0;
   std::vector<Analysis>* out_ = nullptr;
   int depth_ = 0;
+  long steps_ = 0;  // tried in this analysis
   std::array<std::uint8_t, kMaxPath + 1> kind_{}, lex_{}, surf_{};
 };
 

@@ -1,6 +1,7 @@
 #include "finnish_module.h"
 
 #include "spelling_aid.h"
+#include "zev/platform/file_ops.h"
 
 namespace zev::suomi {
 
@@ -15,14 +16,30 @@ TermList MakeTermList(const std::vector<std::string>& words) {
   return t;
 }
 
-std::uint16_t FinnishModule::Init(const std::string& directory) {
+std::string FinnishModule::PathOf(const std::string& name) const {
+  std::string own = directory_.empty() ? std::string() : directory_ + "/" + name;
+  if (shipped_.empty() || (!own.empty() && platform::FileExists(own))) return own;
+  return shipped_ + "/" + name;
+}
+
+std::uint16_t FinnishModule::Init(const std::string& directory, const std::string& shipped) {
   directory_ = directory;
-  added_ = std::make_unique<AddedWords>(directory + "/suomi.add");
+  shipped_ = shipped;
+  error_.clear();
+  dictionary_.reset();
+  analyser_.reset();
+  added_ = std::make_unique<AddedWords>(directory.empty() ? "" : directory + "/suomi.add");
   added_->Reload();
-  lists_ = std::make_unique<ListFileCache>(directory);
+  lists_ =
+      std::make_unique<ListFileCache>([this](const std::string& name) { return PathOf(name); });
   const RuleTables& rules = FinnishRuleTables();
   const LemmaTables& lemmas = FinnishLemmaTables();
-  DictionaryLoad load = LoadDictionary(directory + "/suomi.dic", rules.id, lemmas.id);
+  const std::string dic = PathOf("suomi.dic");
+  if (dic.empty()) {
+    error_ = "no dictionary directory";
+    return kCodeNoDictionary;
+  }
+  DictionaryLoad load = LoadDictionary(dic, rules.id, lemmas.id);
   if (!load.dictionary) {
     error_ = load.error;
     return kCodeNoDictionary;

@@ -33,10 +33,13 @@ TermList MakeTermList(const std::vector<std::string>& words);
 
 class FinnishModule {
  public:
-  // Reads "suomi.dic" and the added words from `directory`. Returns 0, or
-  // 7006 with the reason in error() when the dictionary cannot be used; the
-  // module stays usable for the added words then.
-  std::uint16_t Init(const std::string& directory);
+  // Reads "suomi.dic" and the added words ("suomi.add") from `directory`,
+  // the user's dictionary directory; "suomi.dic" and "suomi.abr" come from
+  // `shipped` (the suite's own) when `directory` has none. Returns 0, or 7006
+  // with the reason in error() when the dictionary cannot be used; the module
+  // stays usable for the added words then. An empty `directory` means none:
+  // no words can be added.
+  std::uint16_t Init(const std::string& directory, const std::string& shipped = {});
   const std::string& error() const { return error_; }
 
   // 0 when the word is known, 7008 when not (7006 without a dictionary).
@@ -55,10 +58,13 @@ class FinnishModule {
   Analyser* analyser() { return analyser_.get(); }
 
  private:
+  // Where a dictionary file is read from: the user's directory first.
+  std::string PathOf(const std::string& name) const;
   // 7006 with the reason in error() when the file cannot be changed.
   std::uint16_t ChangeAddedWords(const std::function<bool(std::string&)>& change);
 
   std::string directory_;
+  std::string shipped_;
   std::string error_;
   std::unique_ptr<Dictionary> dictionary_;
   std::unique_ptr<Analyser> analyser_;

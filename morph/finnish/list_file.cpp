@@ -51,7 +51,7 @@ long ListFile::Find(const std::function<int(std::string_view)>& compare) const {
 const ListFile& ListFileCache::Get(const std::string& name) {
   for (const auto& [n, f] : files_)
     if (n == name) return *f;
-  auto file = std::make_unique<ListFile>(ListFile::Load(directory_ + "/" + name));
+  auto file = std::make_unique<ListFile>(ListFile::Load(path_of_(name)));
   if (files_.size() == 5) files_.erase(files_.begin());
   files_.emplace_back(name, std::move(file));
   return *files_.back().second;

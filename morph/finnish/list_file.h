@@ -34,14 +34,16 @@ class ListFile {
   std::vector<std::size_t> starts_;
 };
 
-// Up to five list files by name, each loaded once.
+// Up to five list files by name, each loaded once from the path `path_of`
+// gives for its name.
 class ListFileCache {
  public:
-  explicit ListFileCache(std::string directory) : directory_(std::move(directory)) {}
+  explicit ListFileCache(std::function<std::string(const std::string&)> path_of)
+      : path_of_(std::move(path_of)) {}
   const ListFile& Get(const std::string& name);
 
  private:
-  std::string directory_;
+  std::function<std::string(const std::string&)> path_of_;
   std::vector<std::pair<std::string, std::unique_ptr<ListFile>>> files_;
 };
 

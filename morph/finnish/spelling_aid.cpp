@@ -68,12 +68,21 @@ std::vector<std::string> SpellingAid(Analyser& analyser, std::string_view word,
   const std::string w(word);
   const std::size_t n = w.size();
 
+  // Candidates of kMaxWordSymbols characters or more cannot be words: they
+  // are not even built, so that a hostile word of megabytes costs no more
+  // than reading it.
+  std::size_t end = 0;  // of the run of equal characters that i stands in
   for (std::size_t i = 0; i + 2 < n; ++i) {
     if (w[i] != w[i + 1] || w[i] != w[i + 2]) continue;
-    std::size_t end = i;
-    while (end < n && w[end] == w[i]) ++end;
+    if (end <= i) {
+      end = i;
+      while (end < n && w[end] == w[i]) ++end;
+    }
+    if (i + 2 + (n - end) >= kMaxWordSymbols) continue;
     if (consider(w.substr(0, i + 2) + w.substr(end))) return proposals.Take();
   }
+  // The other groups change the length by one at most.
+  if (n > kMaxWordSymbols) return proposals.Take();
   for (std::size_t i = 1; i <= n; ++i)
     for (const char* l = kLetters; *l; ++l) {
       consider(w.substr(0, i) + *l + w.substr(i));

@@ -54,11 +54,17 @@ std::size_t MatchAbbreviation(const ListFile& abbreviations, std::string_view te
   return matched;
 }
 
-TokenStep TokenizeStep(std::string_view full, std::size_t pos, const ListFile& abbreviations) {
+namespace {
+
+// The text up to its terminating zero.
+std::string_view UpToZero(std::string_view text) {
+  return text.substr(0, std::min(text.find('\0'), text.size()));
+}
+
+// One step in a text that holds no zero byte.
+TokenStep StepInText(std::string_view full, std::size_t pos, const ListFile& abbreviations) {
   TokenStep step;
-  // The remaining text, up to its terminating zero.
   std::string_view text = full.substr(std::min(pos, full.size()));
-  if (auto zero = text.find('\0'); zero != std::string_view::npos) text = text.substr(0, zero);
   auto cls = [&](std::size_t i) { return ClassOf(At(text, i)); };
 
   std::size_t i = 0;
@@ -146,6 +152,12 @@ TokenStep TokenizeStep(std::string_view full, std::size_t pos, const ListFile& a
   return step;
 }
 
+}  // namespace
+
+TokenStep TokenizeStep(std::string_view text, std::size_t pos, const ListFile& abbreviations) {
+  return StepInText(UpToZero(text), pos, abbreviations);
+}
+
 namespace {
 
 void Put16(std::vector<std::uint8_t>& b, std::size_t v) {
@@ -176,9 +188,12 @@ TokenizeResult Tokenize(std::string_view text, int mode, const ListFile& abbrevi
   // sentence ends.
   const std::uint32_t hidden = kFlagOther | kFlagSpecial | kFlagSentenceEnd;
   const std::size_t limit = mode == 1 ? kMaxWordListBytes : kTokenBufferSize;
+  // Found once: looking for the zero at every step would take time growing
+  // with the square of the text.
+  text = UpToZero(text);
   std::size_t pos = 0;
   while (true) {
-    TokenStep s = TokenizeStep(text, pos, abbreviations);
+    TokenStep s = StepInText(text, pos, abbreviations);
     if (s.result == 2) break;
     pos = s.advance;
     if (s.result != 1) continue;

@@ -46,6 +46,9 @@ struct Geometry {
 
 enum DataLayout { Horizontal = 0, OneColumn = 1, TwoColumns = 2 };
 
+// A horizontal row takes no further items once it has grown this long.
+constexpr long kMaxHorizontalRow = 4096;
+
 class DataArea {
  public:
   DataArea(PanelContext& context, std::string_view tag)
@@ -249,24 +252,28 @@ std::vector<AreaRow> DataArea::Arrange(int row, DataLayout layout) const {
 
   if (layout == Horizontal) {
     std::size_t r = newRow();
-    int column = g.left;
+    long column = g.left;
     bool first = true;
     for (std::size_t i = 0; i < items_.size(); ++i) {
+      // The row is far beyond the screen (an error already): the rest of its
+      // items would only make it longer.
+      if (column > kMaxHorizontalRow) break;
       const DataItem& item = items_[i];
       if (!context_.ConditionTrue(item.condition, row)) continue;
       int length = item.selection != 0 ? 1 : VariableWidth(item.var);
       if (item.kind == DataItem::Item) {
         if (!first) column += 5;
         first = false;
-        put(r, column, item.prompt);
-        column += static_cast<int>(item.prompt.size()) + 3;
+        put(r, static_cast<int>(column), item.prompt);
+        column += static_cast<long>(item.prompt.size()) + 3;
         if (rows[r].ref.unit == 0) rows[r].ref = item.ref;
       } else if (item.kind == DataItem::Extension) {
         column += item.itemSep;
       } else {
         continue;
       }
-      put(r, column, std::string(static_cast<std::size_t>(length), item.fill));
+      if (column > kMaxHorizontalRow) break;
+      put(r, static_cast<int>(column), std::string(static_cast<std::size_t>(length), item.fill));
       column += length;
     }
     if (column - 1 > g.rightEdge) rows[r].mark = ColourMark::Error;

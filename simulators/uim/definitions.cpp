@@ -1,5 +1,7 @@
 #include "zev/uimsim/definitions.h"
 
+#include <algorithm>
+
 #include "tag_attributes.h"
 #include "text_reader.h"
 #include "uim_tags.h"
@@ -102,6 +104,7 @@ void RunDefinitionPass(UnitSource& source, TextReader& texts, Definitions* defin
         current.width = *width;
       else
         current.width = WidthOfBaseType(AttributeOr(unit, "BASETYPE"));
+      current.width = std::min(current.width, kMaxFieldWidth);
       current.ref = source.CurrentRef();
       haveClassText = false;
     } else if (word == "TI") {

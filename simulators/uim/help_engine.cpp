@@ -301,11 +301,9 @@ void RenderHelpModule(PanelContext& context, std::string_view tag) {
   info.width = std::clamp(NumericAttribute(tag, "WIDTH").value_or(80), 1, kMaxScreenWidth);
   info.depth = std::clamp(NumericAttribute(tag, "DEPTH").value_or(24), 1, kMaxScreenDepth);
   const int w = info.width;
-  char marker[160];
-  std::snprintf(marker, sizeof marker, "*@SHELP: %-32s %d %d %d 0", info.name.c_str(), info.number,
-                w, info.depth);
   AreaRows none;
-  context.lines.Add(LineKind::Marker, none, marker, {});
+  context.lines.Add(LineKind::Marker, none,
+                    MarkerLine("HELP", info.name, info.number, w, info.depth, 0), {});
   if (context.engine.texts.Read())
     context.EmitTitle(context.engine.texts.text(), context.engine.texts.ref(), none,
                       LineKind::Title);

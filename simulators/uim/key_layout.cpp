@@ -1,6 +1,7 @@
 #include "key_layout.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "display_text.h"
 #include "panel_context.h"
@@ -64,6 +65,9 @@ KeyLines PlaceKeys(const PanelContext& context, const std::vector<KeyText>& keys
   const long w = std::max(width, 1);
   std::string scratch;
   std::vector<Placed> placed;
+  // The first placed key of each name: long key lists are not searched key
+  // by key.
+  std::unordered_map<std::string, std::size_t> firstOfName;
   long line = 0, column = startColumn;
   auto ensure = [&](long size) {
     if (static_cast<long>(scratch.size()) < size)
@@ -76,13 +80,17 @@ KeyLines PlaceKeys(const PanelContext& context, const std::vector<KeyText>& keys
     std::string_view name = KeyName(key.text);
     const long length = static_cast<long>(key.text.size());
     if (entry == nullptr) {
-      auto earlier = std::find_if(placed.begin(), placed.end(),
-                                  [&](const Placed& p) { return p.name == name; });
-      if (earlier != placed.end()) {
-        if (length <= placed.back().end - earlier->start) continue;
-        long from = earlier->start;
+      auto found = firstOfName.find(std::string(name));
+      if (found != firstOfName.end()) {
+        const std::size_t earlier = found->second;
+        if (length <= placed.back().end - placed[earlier].start) continue;
+        long from = placed[earlier].start;
         std::fill(scratch.begin() + from, scratch.end(), ' ');
-        placed.erase(earlier, placed.end());
+        for (std::size_t k = earlier; k < placed.size(); ++k) {
+          auto first = firstOfName.find(placed[k].name);
+          if (first != firstOfName.end() && first->second >= earlier) firstOfName.erase(first);
+        }
+        placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(earlier), placed.end());
         line = from / w;
         column = from % w;
       }
@@ -95,6 +103,7 @@ KeyLines PlaceKeys(const PanelContext& context, const std::vector<KeyText>& keys
     ensure(start + length);
     scratch.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), key.text);
     long end = start + length;
+    firstOfName.emplace(std::string(name), placed.size());
     placed.push_back({std::string(name), start, end});
     if (static_cast<long>(out.refs.size()) <= line)
       out.refs.resize(static_cast<std::size_t>(line + 1));

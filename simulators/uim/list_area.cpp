@@ -38,6 +38,9 @@ struct LaidOutView {
   AreaRow entry;
 };
 
+// Column positions of an entry line stop growing here.
+constexpr int kMaxEntryColumns = 1 << 20;
+
 int EntryWidth(int layout, int width) {
   static constexpr int kWide[] = {130, 63, 41, 30, 23, 19, 16};
   static constexpr int kNarrow[] = {78, 37, 24, 17, 13, 10, 6};
@@ -103,7 +106,8 @@ void ListArea::Collect(std::string_view unit, std::string_view word) {
     ListColumn group;
     group.group = true;
     group.col = group.var = AttributeOr(unit, "COL");
-    group.colSep = NumericAttribute(unit, "COLSEP");
+    if (std::optional<int> colSep = NumericAttribute(unit, "COLSEP"))
+      group.colSep = std::min(*colSep, kMaxScreenWidth);
     readHeading(&group);
     openGroup_ = columns_.size();
     columns_.push_back(std::move(group));
@@ -167,7 +171,7 @@ LaidOutView ListArea::LayOut(const ListView& view) const {
     for (std::size_t m : found->members) slots.push_back({&columns_[m], group});
   }
 
-  int fixed = select_ != 0 ? 2 : 0;
+  long fixed = select_ != 0 ? 2 : 0;
   for (const Slot& s : slots) {
     if (s.column->maxWidth == 9999) continue;
     int variable = VariableWidth(s.column->var);
@@ -175,12 +179,13 @@ LaidOutView ListArea::LayOut(const ListView& view) const {
                                            : std::max(variable, s.column->headingWidth);
   }
   const int gaps = static_cast<int>(slots.size()) - 1;
-  const int gap = gaps > 0 ? std::clamp((entryWidth - fixed) / gaps, 2, 5) : 0;
+  const int gap = gaps > 0 ? static_cast<int>(std::clamp((entryWidth - fixed) / gaps, 2L, 5L)) : 0;
   for (Slot& s : slots) {
     int variable = VariableWidth(s.column->var);
     if (s.column->maxWidth == 9999) {
       int want = std::max(s.column->headingWidth, variable);
-      s.width = std::min(want, std::max(entryWidth - fixed - gaps * gap, 1));
+      s.width = static_cast<int>(
+          std::min<long>(want, std::max<long>(entryWidth - fixed - long{gaps} * gap, 1)));
       s.field = std::min(variable, s.width);
     } else {
       s.field = s.column->maxWidth > 0 ? std::min(variable, s.column->maxWidth) : variable;
@@ -210,6 +215,8 @@ LaidOutView ListArea::LayOut(const ListView& view) const {
                      columns_[static_cast<std::size_t>(s.group)].colSep.has_value();
       pos += inGroup ? *columns_[static_cast<std::size_t>(s.group)].colSep : gap;
     }
+    // Far beyond the entry (an error already), columns take no more room.
+    pos = std::min(pos, kMaxEntryColumns);
   }
   out.entry.text = entry;
   if (pos > entryEnd) out.entry.mark = ColourMark::Error;

@@ -150,14 +150,16 @@ std::vector<AreaRow> MenuArea::Arrange(int row) const {
   }
   if (appDepth_ > 0 && appWidth_ > 0) {
     std::size_t first = firstItem == static_cast<std::size_t>(-1) ? rows.size() : firstItem;
-    std::string field(static_cast<std::size_t>(appWidth_), 'O');
-    for (int k = 0; k < appDepth_ && k < 10000; ++k) {
+    // The field ends at the right edge; what lies left of the screen is cut.
+    const int begin = width_ - 2 - appWidth_ + 1;
+    std::string field(static_cast<std::size_t>(begin < 0 ? appWidth_ + begin : appWidth_), 'O');
+    for (int k = 0; k < std::min(appDepth_, kMaxScreenDepth); ++k) {
       std::size_t r = first + static_cast<std::size_t>(k);
       if (r >= rows.size()) rows.resize(r + 1);
       std::string& text = rows[r].text;
       if (text.size() < static_cast<std::size_t>(width_))
         text.resize(static_cast<std::size_t>(width_), ' ');
-      PlaceText(&text, width_ - 2 - appWidth_ + 1, field, lead);
+      PlaceText(&text, std::max(begin, 0), field, lead);
     }
   }
   return rows;

@@ -89,7 +89,8 @@ const std::vector<std::string>& MessageSource::Candidates() {
   if (!listed_) {
     listed_ = true;
     for (const platform::DirEntry& entry : platform::ListTree(directory_, "*.MSG*"))
-      if (!entry.isDirectory) candidates_.push_back(entry.name);
+      // Only regular files: opening a pipe of that name would wait forever.
+      if (!entry.isDirectory && platform::FileExists(entry.name)) candidates_.push_back(entry.name);
   }
   return candidates_;
 }

@@ -1,5 +1,7 @@
 #include "panel_context.h"
 
+#include <cstdio>
+
 #include "display_text.h"
 #include "uim_tags.h"
 
@@ -58,6 +60,19 @@ bool PanelContext::NextUnit(std::string* unit, std::string* word) {
 
 bool PanelContext::EndsPanel(std::string_view word) {
   return word == "EPANEL" || word == "EPRTPNL" || word == "EPRTHEAD" || IsPanelStartWord(word);
+}
+
+std::string MarkerLine(std::string_view kind, std::string_view name, int number, int width,
+                       int depth, int flag) {
+  std::string line = "*@S";
+  line.append(kind);
+  line.append(": ");
+  line.append(name);
+  if (name.size() < 32) line.append(32 - name.size(), ' ');
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, " %d %d %d %d", number, width, depth, flag);
+  line.append(numbers);
+  return line;
 }
 
 std::vector<std::string> HeadingWords(std::string_view text) {

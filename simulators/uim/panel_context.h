@@ -102,6 +102,13 @@ class PanelContext {
   int areas_ = 0;
 };
 
+// The marker line that opens a panel or help module in the screen image:
+// "*@S" + `kind` + ": ", the name padded to 32 columns, then the panel
+// number, width, depth and `flag`. A long name is kept whole, so that the
+// numbers behind it are never lost.
+std::string MarkerLine(std::string_view kind, std::string_view name, int number, int width,
+                       int depth, int flag);
+
 // The words of a heading (column headings of data and list areas): a quoted
 // part is one word, a doubled apostrophe in it one apostrophe; at most five.
 std::vector<std::string> HeadingWords(std::string_view text);

@@ -137,11 +137,10 @@ void RenderPanel(PanelContext& context, std::string_view tag) {
   panel.budget = info.depth - 1;
   const int w = info.width;
 
-  char marker[160];
-  std::snprintf(marker, sizeof marker, "*@SPANEL: %-32s %d %d %d %d", info.name.c_str(),
-                info.number, w, info.depth, info.print ? 1 : 0);
   AreaRows none;
-  context.lines.Add(LineKind::Marker, none, marker, {});
+  context.lines.Add(LineKind::Marker, none,
+                    MarkerLine("PANEL", info.name, info.number, w, info.depth, info.print ? 1 : 0),
+                    {});
   panel.truthTable = AttributeOr(tag, "TT");
   panel.keyList = AttributeOr(tag, "KEYL");
 
@@ -193,7 +192,10 @@ void RenderPanel(PanelContext& context, std::string_view tag) {
     panel.keyLines = MeasureKeys(context);
     panel.budget -= panel.keyLines;
   }
-  panel.messageLines = NumericAttribute(tag, "MSGL").value_or(info.print ? 0 : 1);
+  // No screen has more message lines than rows: a mistyped MSGL cannot fill
+  // the disk with blank lines.
+  panel.messageLines =
+      std::min(NumericAttribute(tag, "MSGL").value_or(info.print ? 0 : 1), kMaxScreenDepth);
   panel.budget -= panel.messageLines;
 
   PreScan(context);

@@ -88,6 +88,12 @@ UnitReader::Position UnitReader::Here() const {
 
 void UnitReader::GoTo(const Position& p) {
   afterTag_ = p.afterTag;
+  // Within the line held already nothing is read again: a megabyte line of
+  // many units would otherwise be read once per step back.
+  if (p.haveLine && haveLine_ && p.lineStart == lineStart_ && p.lineNumber == lineNumber_) {
+    offset_ = p.offset;
+    return;
+  }
   lineNumber_ = p.lineNumber;
   numberBefore_ = p.numberBefore;
   haveLine_ = p.haveLine;

@@ -34,13 +34,13 @@ Workbench::Workbench() {
   platform::MakeDirectories(root());
 }
 
-ZevhostRun Workbench::Run(const std::vector<std::string>& args) const {
+ZevhostRun Workbench::Run(const std::vector<std::string>& args, const std::string& input) const {
   std::string markup;
   for (const std::string& d : markupDirs_) markup += (markup.empty() ? "" : ":") + d;
   std::string command = "ZEV_ROOT=" + Quote(root()) + " ZEV_MARKUPDIR=" + Quote(markup) + " " +
                         Quote(ProgramDir() + "/zevhost");
   for (const std::string& a : args) command += " " + Quote(a);
-  command += " >" + Quote(dir_ / "out") + " 2>" + Quote(dir_ / "err") + " </dev/null";
+  command += " >" + Quote(dir_ / "out") + " 2>" + Quote(dir_ / "err") + " <" + Quote(input);
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir_ / "out"),
           ReadFile(dir_ / "err")};
@@ -50,6 +50,8 @@ std::map<std::string, std::string> Workbench::Snapshot() const {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root())) {
     std::string path = entry.path().string().substr(root().size());
+    // The lock file names the last command that changed the folder.
+    if (entry.path().filename() == "lock") continue;
     files[path] = entry.is_regular_file() ? ReadFile(entry.path().string()) : "(directory)";
   }
   return files;
@@ -61,7 +63,9 @@ void RunDocumentRoad(const Workbench& bench, const DocumentRoad& road) {
   ZevhostRun r = bench.Run({"folder", "create", "ROAD", "--source-lang", road.sourceLanguage,
                             "--target-lang", road.targetLanguage});
   ASSERT_EQ(r.code, 0) << r.err;
-  r = bench.Run({"import", "ROAD", road.sample, "--markup", road.markup});
+  std::vector<std::string> import = {"import", "ROAD", road.sample, "--markup", road.markup};
+  if (!road.codePage.empty()) import.insert(import.end(), {"--code-page", road.codePage});
+  r = bench.Run(import);
   ASSERT_EQ(r.code, 0) << r.err;
   Golden(road.golden, "SSOURCE", ReadFile(folder + "/SSOURCE/" + name));
   EXPECT_EQ(ReadFile(folder + "/STARGET/" + name), ReadFile(folder + "/SSOURCE/" + name))

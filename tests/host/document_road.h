@@ -24,13 +24,15 @@ class Workbench {
   Workbench();
   // Markup tables of the test are found before the shipped ones.
   void AddMarkupDirectory(const std::string& directory) { markupDirs_.push_back(directory); }
-  ZevhostRun Run(const std::vector<std::string>& args) const;
+  // Standard input comes from `input`.
+  ZevhostRun Run(const std::vector<std::string>& args,
+                 const std::string& input = "/dev/null") const;
 
   std::string root() const { return dir_ / "root"; }
   std::string FolderPath(const std::string& name) const { return root() + "/ZEV/" + name + ".F00"; }
   std::string Scratch(const std::string& name) const { return dir_ / name; }
-  // Every file below the root with its content, to see that a command left
-  // a folder as it was.
+  // Every file below the root with its content (but the folders' lock
+  // files), to see that a command left a folder as it was.
   std::map<std::string, std::string> Snapshot() const;
 
  private:
@@ -50,6 +52,7 @@ struct DocumentRoad {
   std::string sourceLanguage = "English(U.S.)";
   std::string targetLanguage = "German(national)";
   int translateExitCode = 0;  // 3 when the translation holds refused texts
+  std::string codePage;       // the document's, when not the markup's
 };
 
 // Runs the road in folder ROAD of the bench; the document is named after the

@@ -99,3 +99,12 @@ TEST(ExitRoad, SourceExportOfEverySample) {
       EXPECT_EQ(exported, zev::test::ReadFile(golden)) << "differs from " << golden;
   }
 }
+
+// A WordPerfect 6 document: its codes stand as bracketed names in the text
+// the host segments, the footnote's sentence is one segment with the note's
+// marker, and the exported document is the source's with the German texts,
+// the note back in its place.
+TEST(ExitRoad, WordPerfectDocument) {
+  Workbench bench;
+  zev::test::RunDocumentRoad(bench, Road("ZEVWP6", "report.wpd", "wp"));
+}

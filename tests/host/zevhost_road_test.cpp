@@ -206,10 +206,13 @@ TEST_F(ZevhostRoad, FoldersAndPropertiesAreListedSetAndDeleted) {
   ZevhostRun r = bench_.Run({"properties", "PROJ", "doc.txt", "--target-lang", "Finnish"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "Markup=ZEVTESTHOST\nSourceLanguage=\nTargetLanguage=Finnish\nLongName=doc.txt\n");
+            "Markup=ZEVTESTHOST\nSourceLanguage=\nTargetLanguage=Finnish\nLongName=doc.txt\n"
+            "CodePage=1252\n");
   r = bench_.Run({"folder", "list", "PROJ"});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("doc.txt                  ZEVTESTHOST 0/1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("doc.txt                  ZEVTESTHOST 0/1          no        1252"),
+            std::string::npos)
+      << r.out;
   r = bench_.Run({"folder", "list"});
   EXPECT_NE(r.out.find("PROJ "), std::string::npos) << r.out;
   r = bench_.Run({"folder", "delete", "PROJ"});

@@ -8,6 +8,7 @@
 #include "test_support.h"
 #include "zev/platform/checked_file.h"
 #include "zev/platform/code_page.h"
+#include "zev/platform/code_page_table.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/library.h"
@@ -81,6 +82,39 @@ TEST(CodePage, SettingsFollowTheAnsiPage) {
   SetOemCodePage(0);
 }
 
+TEST(CodePageTable, BytesCharactersAndCase) {
+  const CodePageTable* cp850 = CodePageTable::ForCodePage(850);
+  ASSERT_NE(cp850, nullptr);
+  EXPECT_EQ(cp850, CodePageTable::ForCodePage(850)) << "made once";
+  EXPECT_EQ(cp850->ToUnicode(0x82), U'\u00E9');
+  EXPECT_EQ(cp850->FromUnicode(U'\u00C9'), 0x90);
+  EXPECT_EQ(cp850->FromUnicode(U'\u03B1'), std::nullopt) << "no Greek in 850";
+  EXPECT_EQ(cp850->Upper(0x82), 0x90);
+  EXPECT_EQ(cp850->Lower('A'), 'a');
+  EXPECT_TRUE(cp850->IsLetter(0x82));
+  EXPECT_FALSE(cp850->IsLetter('1'));
+  const CodePageTable* cp737 = CodePageTable::ForCodePage(737);
+  ASSERT_NE(cp737, nullptr);
+  EXPECT_EQ(cp737->ToUnicode(0x80), U'\u0391');
+  EXPECT_EQ(cp737->Lower(0x80), 0x98);
+  CodePageTable copy = CodePageTable::FromUcs2(cp737->Ucs2());
+  EXPECT_EQ(copy.ToUnicode(0x80), U'\u0391');
+  EXPECT_EQ(CodePageTable::ForCodePage(932), nullptr) << "double-byte";
+  EXPECT_EQ(CodePageTable::ForCodePage(1252)->ToUnicode(0x81), U'\uFFFD') << "undefined byte";
+  EXPECT_EQ(CodePageTable::ForCharset("NO-SUCH-SET"), nullptr);
+
+  std::string utf8;
+  AppendUtf8(U'\u00E9', utf8);
+  AppendUtf8(U'\U0001F600', utf8);
+  std::size_t pos = 0;
+  EXPECT_EQ(NextUtf8(utf8, pos), U'\u00E9');
+  EXPECT_EQ(NextUtf8(utf8, pos), U'\U0001F600');
+  EXPECT_EQ(pos, utf8.size());
+  pos = 0;
+  EXPECT_EQ(NextUtf8("\xC3", pos), std::nullopt) << "cut short";
+  EXPECT_EQ(NextUtf8("\xC0\x80", pos), std::nullopt) << "overlong";
+}
+
 TEST(TempFile, NamesAreNewFilesBuiltFromTheStem) {
   ScratchDir dir;
   std::optional<std::string> a = CreateTempFileName("\\vornxuim.tmp", dir.path());
@@ -143,9 +177,8 @@ TEST(CheckedFile, FailuresKeepTheirCause) {
   ScratchDir dir;
   CheckedFile missing = CheckedFile::OpenForReading(dir / "missing");
   EXPECT_FALSE(missing);
-  EXPECT_EQ(missing.status().error().Message(),
-            "No such file or directory opening " + dir / "missing");
-  EXPECT_EQ(CheckedFile::OpenForWriting(dir / "no/such").status().error().Message(),
+  EXPECT_EQ(missing.status().message(), "No such file or directory opening " + dir / "missing");
+  EXPECT_EQ(CheckedFile::OpenForWriting(dir / "no/such").status().message(),
             "No such file or directory creating " + dir / "no/such");
 
   // A device that is always full: the bytes wait in the buffer, and the
@@ -154,9 +187,9 @@ TEST(CheckedFile, FailuresKeepTheirCause) {
   ASSERT_TRUE(full);
   std::fputs("some text", full.get());
   EXPECT_TRUE(full.status().ok());
-  FileStatus closed = full.Close();
+  FileResult closed = full.Close();
   ASSERT_FALSE(closed.ok());
-  EXPECT_EQ(closed.error().Message(), "No space left on device writing /dev/full");
+  EXPECT_EQ(closed.message(), "No space left on device writing /dev/full");
   EXPECT_FALSE(full.Close().ok()) << "the outcome stays";
 
   // A large write fails at once, and the stream says so.
@@ -164,13 +197,13 @@ TEST(CheckedFile, FailuresKeepTheirCause) {
   std::string block(1 << 20, 'x');
   std::fwrite(block.data(), 1, block.size(), large.get());
   EXPECT_TRUE(std::ferror(large.get()));
-  EXPECT_EQ(large.status().error().code, ENOSPC);
+  EXPECT_EQ(large.status().error(), ENOSPC);
 
   CheckedFile directory = CheckedFile::OpenForReading(dir.path());
   ASSERT_TRUE(directory);
   char buffer[16];
   EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, directory.get()), 0u);
-  EXPECT_EQ(directory.Close().error().Message(), "Is a directory reading " + dir.path());
+  EXPECT_EQ(directory.Close().message(), "Is a directory reading " + dir.path());
 
   // A file written, positioned and read back whole.
   CheckedFile out = CheckedFile::OpenForWriting(dir / "f");
@@ -183,10 +216,10 @@ TEST(CheckedFile, FailuresKeepTheirCause) {
   EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, in.get()), 6u);
   EXPECT_TRUE(in.Close().ok());
 
-  FileError why;
+  FileResult why;
   EXPECT_FALSE(CopyFile(dir / "f", "/dev/full/x", &why));
   EXPECT_FALSE(CopyFile(dir / "nothing", dir / "g", &why));
-  EXPECT_EQ(why.Message(), "No such file or directory opening " + dir / "nothing");
+  EXPECT_EQ(why.message(), "No such file or directory opening " + dir / "nothing");
 }
 
 TEST(Directory, ListsMatchingEntriesSorted) {

@@ -77,6 +77,14 @@ TEST(DocumentRun, ALineTooLongForTheResultsFileKeepsItsMarkers) {
   EXPECT_EQ(line.substr(line.size() - 3), "&%2");
 }
 
+TEST(DocumentRun, ControlCharactersOfTheMarkedTextDoNotEndTheLineOrTheFile) {
+  LineFinding f{.rule = plainwise::Rule::DupWord,
+                .end = 7,
+                .sentence = 1,
+                .message = std::string("Twice.&%1a\x1A\ra\n\0&%2a", 19)};
+  EXPECT_EQ(FindingLine(1, f), " 1 0 1 DUPWORD 17 7 7 1 Twice.&%1a  a  &%2a");
+}
+
 TEST(DocumentRun, TermCollectionListsUnknownWordsAndNounCompoundsOnce) {
   UserWords terms;
   AddUserWord("print queue", &terms);

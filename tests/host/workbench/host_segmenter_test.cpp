@@ -120,6 +120,23 @@ TEST(HostSegmenter, AStopRequestEndsTheRunWithoutOutput) {
   EXPECT_EQ(segmented, ":qff n=1.One.:eqff.");
 }
 
+// WordPerfect code names hold blanks and slashes; codes between paragraphs
+// stand alone with their line end, codes inside the text stay in it.
+TEST(HostSegmenter, WordPerfectCodesAloneOrInline) {
+  ExpectSegments("ZEVWP6",
+                 "[WPCDOCHEAD: 0,29]\n"
+                 "[Lft Mar: 30,41]First sentence. [BOLD]Second[bold][/Footnote]\n"
+                 "[HRt]\n"
+                 "[HRt]\n"
+                 "[T/B Cntr: 50,60]Last[XChar:8,1]",
+                 ":qfn n=1.[WPCDOCHEAD: 0,29]\n"
+                 ":eqfn.:qfn n=2.[Lft Mar: 30,41]:eqfn.:qff n=3.First sentence. "
+                 ":eqff.:qff n=4.[BOLD]Second[bold]:eqff.:qfn n=5.[/Footnote]\n"
+                 ":eqfn.:qfn n=6.[HRt]\n"
+                 ":eqfn.:qfn n=7.[HRt]\n"
+                 ":eqfn.:qfn n=8.[T/B Cntr: 50,60]:eqfn.:qff n=9.Last[XChar:8,1]:eqff.");
+}
+
 // A stop comes while a long text is still being cut into tokens, before the
 // first segment is made.
 TEST(HostSegmenter, TheTokenizerAsksForAStopOnItsWayThroughALongText) {

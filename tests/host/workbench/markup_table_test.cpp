@@ -6,6 +6,7 @@
 
 #include "test_support.h"
 #include "zev/workbench/markup_table.h"
+#include "zev/workbench/markup_tokens.h"
 
 using zev::workbench::LineKind;
 using zev::workbench::MarkupTable;
@@ -18,9 +19,12 @@ TEST(MarkupTable, ReadsDirectivesQuotesAndWildcards) {
       "# comment\nmarkup DEMO  # trailing comment\nlibrary demoexit\n"
       "tag-start \"<\"\ntag-end \">\"\nquotes \"'\\\"\"\ncase sensitive\n"
       "tag break P H1\ntag inline HP*\nline text \"FL: \" \"\\r\\n\"\njoin-protected yes\n"
-      "code-page 932\nclass 3 P HP*\nflags 1 P\n",
+      "code-page 932\nmax-bytes 255 P hex-tail H1\nclass 3 P HP*\nflags 1 P\n",
       "demo", &t, &error))
       << error;
+  ASSERT_EQ(t.byteLimits.size(), 1u);
+  EXPECT_EQ(t.byteLimits[0].bytes, 255u);
+  EXPECT_EQ(t.byteLimits[0].hexTailTag, "H1");
   EXPECT_EQ(t.name, "DEMO");
   EXPECT_EQ(t.quotes, "'\"");
   EXPECT_EQ(t.mode, "IMPORT");
@@ -38,6 +42,27 @@ TEST(MarkupTable, ReadsDirectivesQuotesAndWildcards) {
   EXPECT_EQ(t.FindTag("H1")->tagClass, 0);
 }
 
+TEST(MarkupTable, AloneTagsAndWiderNames) {
+  MarkupTable t;
+  std::string error;
+  ASSERT_TRUE(zev::workbench::ParseMarkupTable(
+      "library x\ntag-start \"[\"\ntag-end \"]\"\nname-characters \" /\"\n"
+      "tag alone \"Lft Mar\" /Footnote\n",
+      "wide", &t, &error))
+      << error;
+  EXPECT_EQ(t.nameCharacters, " /");
+  ASSERT_NE(t.FindTag("lft mar"), nullptr);
+  EXPECT_EQ(t.FindTag("Lft Mar")->kind, TagKind::Alone);
+  std::vector<zev::workbench::Token> tokens =
+      zev::workbench::Tokenize(t, "[Lft Mar: 1,2]\nx[/Footnote ]y[Lft]");
+  ASSERT_EQ(tokens.size(), 4u);
+  // An alone tag takes the line end after it; blanks that end a name are no
+  // part of it; a name the table lacks is text.
+  EXPECT_EQ(tokens[0].end, 15u);
+  EXPECT_EQ(tokens[2].kind, zev::workbench::TokenKind::Tag);
+  EXPECT_EQ(tokens[3].kind, zev::workbench::TokenKind::Text);
+}
+
 TEST(MarkupTable, ErrorsNameTheLine) {
   struct Case {
     const char* text;
@@ -50,11 +75,14 @@ TEST(MarkupTable, ErrorsNameTheLine) {
       {"library x\nsegmentation maybe\n", "expected \"exit\" or \"host\""},
       {"library x\nmode \"\"\n", "mode must not be empty"},
       {"library x\ncode-page latin\n", "code-page takes"},
+      {"library x\nmax-bytes many twbon\n", "line 2: max-bytes takes a number and a tag"},
+      {"library x\nmax-bytes 255 twbon tail twbln\n", "max-bytes takes a number"},
       {"markup X\n", "names no exit library"},
       {"library x\ntag-start \":\"\n", "has tag-start but no tag-end"},
       {"library x\ntag break p\nclass 2 q\n", "line 3: class names \"q\", which no tag"},
       {"library x\ntag break p\nflags 70000 p\n", "flags takes a number (0 to 65535)"},
       {"library x\ntag break p\nclass p\n", "class takes a number"},
+      {"library x\ntag-end \"]\"\nname-characters \" ]\"\n", "must not hold the tag end"},
   };
   for (const Case& c : cases) {
     MarkupTable t;
@@ -69,11 +97,9 @@ TEST(MarkupTable, ShippedTablesReadAndNameTheirExits) {
     const char* name;
     const char* library;
     bool exitSegments;
-  } cases[] = {{"VORNXUIM", "vornxuim", false},
-               {"VORVAMSG", "vorvamsg", false},
-               {"ZEVANSI", "ZEVANSI", false},
-               {"VORNXCDB", "vornxcdb", false},
-               {"VORXPG4", "vorxpg4", true}};
+  } cases[] = {{"VORNXUIM", "vornxuim", false}, {"VORVAMSG", "vorvamsg", false},
+               {"ZEVANSI", "ZEVANSI", false},   {"VORNXCDB", "vornxcdb", false},
+               {"VORXPG4", "vorxpg4", true},    {"ZEVWP6", "zevwp6", false}};
   for (const Case& c : cases) {
     MarkupTable t;
     std::string error;

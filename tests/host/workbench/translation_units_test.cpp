@@ -21,11 +21,26 @@ const char* kTarget =
     ":qfn n=1.:PNLGRP.\n:eqfn.:qff n=2.:PANEL NAME=A.:HP1.Objekte:EHP1. bearbeiten\n"
     ":eqff.:qfn n=3.:EPANEL.\n:eqfn.";
 
+// A document indexed for the intake.
+struct Document {
+  Document(const char* target, std::set<std::uint32_t> done)
+      : source(zev::exits::ParseSegmentedViews(kSource)),
+        targets(zev::exits::ParseSegmentedViews(target)),
+        translated(std::move(done)) {
+    std::string error;
+    EXPECT_TRUE(units.Index(table, source, targets, translated, &error)) << error;
+  }
+  MarkupTable table = Uim();
+  std::vector<zev::exits::SegmentView> source, targets;
+  std::set<std::uint32_t> translated;
+  DocumentUnits units;
+};
+
 std::vector<Unit> Units(const char* target, std::set<std::uint32_t> translated) {
   std::vector<Unit> units;
   std::string error;
-  EXPECT_TRUE(CollectUnits(Uim(), zev::exits::ParseSegmentedText(kSource),
-                           zev::exits::ParseSegmentedText(target), translated, &units, &error))
+  EXPECT_TRUE(CollectUnits(Uim(), zev::exits::ParseSegmentedViews(kSource),
+                           zev::exits::ParseSegmentedViews(target), translated, &units, &error))
       << error;
   return units;
 }
@@ -37,67 +52,106 @@ TEST(TranslationUnits, TargetCodesTakeTheIdsOfTheirSourceCodes) {
   ASSERT_EQ(units.size(), 1u);
   EXPECT_EQ(units[0].before, ":PNLGRP.\n");
   EXPECT_EQ(units[0].after, ":EPANEL.\n");
-  XliffFile file;
+  XliffUnit x;
   std::string error;
-  ASSERT_TRUE(UnitsToXliff(units, 1252, &file, &error)) << error;
-  ASSERT_TRUE(file.units[0].target.has_value());
-  const auto& target = *file.units[0].target;
+  ASSERT_TRUE(UnitToXliff(units[0], 1252, &x, &error)) << error;
+  ASSERT_TRUE(x.target.has_value());
+  const auto& target = *x.target;
   ASSERT_EQ(target.size(), 4u);
   EXPECT_EQ(target[0].id, "1");
   EXPECT_EQ(target[0].text, ":HP1.");
   EXPECT_EQ(target[2].id, "2");
   EXPECT_EQ(target[3].text, " bearbeiten");
-  EXPECT_EQ(file.units[0].notes[0], "markup: :PANEL NAME=A.");
+  EXPECT_EQ(x.notes[0], "markup: :PANEL NAME=A.");
 
   // Back in: the codes are the source's whatever the target's <ph> holds.
-  file.units[0].target->at(0).text.clear();
-  std::vector<Translation> translations;
-  std::vector<std::string> problems;
-  ASSERT_TRUE(TranslationsFromXliff(file, units, {1, 3}, 1252, &translations, &problems));
-  ASSERT_EQ(translations.size(), 1u);
-  EXPECT_EQ(TargetSegmentText(units[0], translations[0].core),
-            ":PANEL NAME=A.:HP1.Objekte:EHP1. bearbeiten\n");
-  EXPECT_EQ(CheckedText(units[0], translations[0].core), ":HP1.Objekte:EHP1. bearbeiten\n");
+  x.target->at(0).text.clear();
+  x.hasSource = true;
+  Document doc(kTarget, {2});
+  TranslationIntake intake(doc.units, 1252);
+  intake.Take(x);
+  ASSERT_EQ(intake.problemCount(), 0u) << intake.problems()[0];
+  ASSERT_EQ(intake.translations().size(), 1u);
+  const Translation& t = intake.translations()[0];
+  EXPECT_EQ(t.stale, "");
+  EXPECT_EQ(TargetSegmentText(units[0], t.core), ":PANEL NAME=A.:HP1.Objekte:EHP1. bearbeiten\n");
+  EXPECT_EQ(CheckedText(units[0], t.core), ":HP1.Objekte:EHP1. bearbeiten\n");
+}
+
+// A unit whose source is no longer the document's segment (the document was
+// imported again, its messages swapped) is marked stale, in either format.
+TEST(TranslationUnits, UnitsOfAnotherSourceAreStale) {
+  Document doc(kSource, {});
+  TranslationIntake intake(doc.units, 1252);
+  XliffUnit same;
+  same.id = "2";
+  same.hasSource = true;
+  same.source = {
+      {false, "", "Work with "}, {true, "1", ""}, {false, "", "objects"}, {true, "2", ":EHP1."}};
+  same.target = std::vector<XliffPiece>{{false, "", "Objekte"}};
+  intake.Take(same);
+  XliffUnit swapped = same;
+  swapped.source = {{false, "", "Delete objects"}};
+  XliffUnit none = same;
+  none.hasSource = false;
+  for (const XliffUnit& u : {swapped, none}) {
+    TranslationIntake one(doc.units, 1252);
+    one.Take(u);
+    ASSERT_EQ(one.translations().size(), 1u);
+    EXPECT_NE(one.translations()[0].stale, "");
+  }
+  ASSERT_EQ(intake.translations().size(), 1u);
+  EXPECT_EQ(intake.translations()[0].stale, "");
+
+  TranslationIntake tsv(doc.units, 1252);
+  TsvRow row;
+  row.id = "2";
+  row.hasSource = true;
+  row.source = "Delete objects";
+  row.target = "Objekte";
+  row.line = 1;
+  tsv.Take(row);
+  ASSERT_EQ(tsv.translations().size(), 1u);
+  EXPECT_EQ(tsv.translations()[0].stale,
+            "its source \"Delete objects\" is no longer the document's \"Work with "
+            ":HP1.objects:EHP1.\"");
 }
 
 TEST(TranslationUnits, CollectsEveryProblemOfAnExchangeFile) {
-  std::vector<Unit> units = Units(kSource, {});
-  std::vector<TsvRow> rows = {{"2", "", "Gut", 1}, {"2", "", "Again", 2}, {"3", "", "x", 3},
-                              {"9", "", "y", 4},   {"b", "", "z", 5},     {"0", "", "w", 6}};
-  std::vector<Translation> translations;
-  std::vector<std::string> problems;
-  EXPECT_FALSE(TranslationsFromTsv(rows, units, {1, 3}, 1252, &translations, &problems));
+  Document doc(kSource, {});
+  std::vector<TsvRow> rows = {{"2", "", "Gut", false, 1}, {"2", "", "Again", false, 2},
+                              {"3", "", "x", false, 3},   {"9", "", "y", false, 4},
+                              {"b", "", "z", false, 5},   {"0", "", "w", false, 6}};
+  TranslationIntake tsv(doc.units, 1252);
+  for (const TsvRow& row : rows) tsv.Take(row);
   std::vector<std::string> expected = {
       "line 2: segment 2 is translated twice", "line 3: segment 3 is not translatable",
       "line 4: the document has no segment 9", "line 5: \"b\" is not a segment number",
       "line 6: \"0\" is not a segment number"};
-  EXPECT_EQ(problems, expected);
+  EXPECT_EQ(tsv.problems(), expected);
+  EXPECT_EQ(tsv.problemCount(), expected.size());
 
-  XliffFile file;
   XliffUnit u;
   u.id = "2";
   u.target = std::vector<XliffPiece>{{true, "5", ""}, {false, "", "\xE2\x84\xA6"}};
-  file.units = {u};
-  problems.clear();
-  EXPECT_FALSE(TranslationsFromXliff(file, units, {1, 3}, 1252, &translations, &problems));
-  ASSERT_EQ(problems.size(), 2u);
-  EXPECT_NE(problems[0].find("the code with id \"5\" is not one of the source's codes"),
+  TranslationIntake xliff(doc.units, 1252);
+  xliff.Take(u);
+  ASSERT_EQ(xliff.problems().size(), 2u);
+  EXPECT_NE(xliff.problems()[0].find("the code with id \"5\" is not one of the source's codes"),
             std::string::npos);
-  EXPECT_NE(problems[1].find("has no form in code page 1252"), std::string::npos);
+  EXPECT_NE(xliff.problems()[1].find("has no form in code page 1252"), std::string::npos);
 }
 
 TEST(TranslationUnits, UntranslatedAndOpenUnitsAreLeftOut) {
-  std::vector<Unit> units = Units(kSource, {});
-  XliffFile file;
+  Document doc(kSource, {});
   for (const char* state : {"new", "needs-translation", "translated"}) {
     XliffUnit u;
     u.id = "2";
     u.state = state;
     u.target = std::vector<XliffPiece>{{false, "", "Text"}};
-    file.units = {u};
-    std::vector<Translation> translations;
-    std::vector<std::string> problems;
-    ASSERT_TRUE(TranslationsFromXliff(file, units, {}, 1252, &translations, &problems));
-    EXPECT_EQ(translations.size(), std::string(state) == "translated" ? 1u : 0u) << state;
+    TranslationIntake intake(doc.units, 1252);
+    intake.Take(u);
+    EXPECT_EQ(intake.problemCount(), 0u);
+    EXPECT_EQ(intake.translations().size(), std::string(state) == "translated" ? 1u : 0u) << state;
   }
 }

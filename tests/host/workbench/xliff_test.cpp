@@ -12,10 +12,10 @@ using zev::workbench::XliffUnit;
 
 TEST(Xliff, ReadsBackWhatItWroteByteForByte) {
   XliffFile file;
-  file.original = "doc & <name>.txt";
-  file.sourceLanguage = "en-US";
-  file.targetLanguage = "de-DE";
-  file.datatype = "x-TEST";
+  file.header.original = "doc & <name>.txt";
+  file.header.sourceLanguage = "en-US";
+  file.header.targetLanguage = "de-DE";
+  file.header.datatype = "x-TEST";
   XliffUnit a;
   a.id = "7";
   a.source = {
@@ -34,8 +34,8 @@ TEST(Xliff, ReadsBackWhatItWroteByteForByte) {
   XliffFile back;
   std::string error;
   ASSERT_TRUE(zev::workbench::ParseXliff(dir / "f.xlf", &back, &error)) << error;
-  EXPECT_EQ(back.original, file.original);
-  EXPECT_EQ(back.targetLanguage, "de-DE");
+  EXPECT_EQ(back.header.original, file.header.original);
+  EXPECT_EQ(back.header.targetLanguage, "de-DE");
   ASSERT_EQ(back.units.size(), 2u);
   EXPECT_EQ(back.units[0].source, a.source);
   ASSERT_TRUE(back.units[0].target.has_value());
@@ -47,39 +47,67 @@ TEST(Xliff, ReadsBackWhatItWroteByteForByte) {
   EXPECT_TRUE(back.units[1].target->empty());
 }
 
+// Entities: what the document defines itself is expanded; anything else is
+// an error, never text left out or a file read.
 TEST(Xliff, RefusesWhatIsNotOneXliffDocument) {
+  auto unit = [](const std::string& dtd, const std::string& source) {
+    return dtd + "<xliff><file><body><trans-unit id='1'><source>" + source +
+           "</source></trans-unit></body></file></xliff>";
+  };
+  std::string huge(11 * 1000 * 1000, 'a');
+  // The parser compares each attribute of a tag with every other.
+  std::string manyAttributes;
+  for (int i = 0; i < 200000; ++i) manyAttributes += " a" + std::to_string(i) + "='x'";
+  std::string laughs = "<!DOCTYPE xliff [<!ENTITY a \"aaaaaaaaaa\">";
+  for (char e = 'b'; e <= 'h'; ++e) {
+    laughs += std::string("<!ENTITY ") + e + " \"";
+    for (int i = 0; i < 10; ++i) laughs += std::string("&") + static_cast<char>(e - 1) + ";";
+    laughs += "\">";
+  }
+  laughs += "]>";
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
-      {"<xliff version='1.2'>\n<file>\n", "f.xlf:3: not well-formed XML"},
+      {"<xliff version='1.2'>\n<file>\n",
+       "not well-formed XML: the file ends before the "
+       "document does (is it cut short?)"},
+      {"", "the document is empty"},
       {"<html/>", "no <xliff> root element"},
       {"<xliff xmlns='urn:other'/>", "namespace urn:other"},
       {"<xliff version='1.2'/>", "has no <file>"},
       {"<xliff><file/><file/></xliff>", "more than one <file>"},
-      {"<xliff><file><body><trans-unit id='1'><source><bpt id='1'/></source></trans-unit>"
-       "</body></file></xliff>",
-       "<bpt> is not supported inside <source>"},
-      {"<!DOCTYPE x [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><xliff><file><body>"
-       "<trans-unit id='1'><source>&e;</source></trans-unit></body></file></xliff>",
-       ""},
+      {unit("", "<bpt id='1'/>"), "<bpt> is not supported inside <source>"},
+      {unit("<!DOCTYPE x [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>", "&e;"),
+       "refers to an outside entity (file:///etc/passwd), which is never read"},
+      {unit("", "&undefined;"), "Entity 'undefined' not defined in the document"},
+      {unit("<!DOCTYPE xliff SYSTEM 'xliff.dtd'>", "a &undefined; b"),
+       "Entity 'undefined' not defined in the document"},
+      {unit("", huge), "a text of more than 10 MB, longer than any segment"},
+      {"<xliff><file><body><trans-unit id='1' x='" + huge + "'/></body></file></xliff>",
+       "a tag or a value of more than 10 MB, longer than any segment"},
+      {"<xliff><file><body><trans-unit id='1'" + manyAttributes + "/></body></file></xliff>",
+       "a tag holds more than 1000 attributes"},
+      {unit(laughs, "&h;"), "its entities expand into themselves or into far too much text"},
   };
   zev::test::ScratchDir dir;
   for (const Case& c : cases) {
     zev::test::WriteFile(dir / "f.xlf", c.text);
     XliffFile file;
     std::string error;
-    bool ok = zev::workbench::ParseXliff(dir / "f.xlf", &file, &error);
-    if (*c.message == '\0') {
-      // External entities are never loaded.
-      ASSERT_TRUE(ok) << error;
-      ASSERT_EQ(file.units.size(), 1u);
-      for (const XliffPiece& p : file.units[0].source)
-        EXPECT_EQ(p.text.find("root:"), std::string::npos);
-      continue;
-    }
-    EXPECT_FALSE(ok) << c.text;
+    EXPECT_FALSE(zev::workbench::ParseXliff(dir / "f.xlf", &file, &error)) << c.text.substr(0, 80);
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  zev::test::WriteFile(dir / "f.xlf",
+                       unit("<!DOCTYPE xliff [<!ENTITY co \"Zev &amp; Co\">]>", "&co; &#13;&lt;"));
+  XliffFile file;
+  std::string error;
+  ASSERT_TRUE(zev::workbench::ParseXliff(dir / "f.xlf", &file, &error)) << error;
+  ASSERT_EQ(file.units.size(), 1u);
+  EXPECT_EQ(file.units[0].source, (std::vector<XliffPiece>{{false, "", "Zev & Co \r<"}}));
+  for (const char* notAFile : {"/dev/null", "/"}) {
+    EXPECT_FALSE(zev::workbench::ParseXliff(notAFile, &file, &error));
+    EXPECT_NE(error.find(notAFile), std::string::npos) << error;
   }
 }
 

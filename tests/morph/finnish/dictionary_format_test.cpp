@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "analyser.h"
 #include "dictionary.h"
 #include "tables.h"
 #include "test_support.h"
@@ -70,6 +71,28 @@ TEST(FinnishDictionaryFormat, BadFilesAreRefusedWithTheReason) {
     EXPECT_NE(d.error.find(c.reason), std::string::npos) << d.error;
     EXPECT_EQ(d.error.rfind("suomi.dic: ", 0), 0u) << d.error;
   }
+}
+
+TEST(FinnishDictionaryFormat, MovesWithoutInputInCirclesEndTheSearch) {
+  // A damaged or hostile dictionary that passes every check: the start node
+  // has two empty moves, both back to itself. Paths up to the longest path
+  // allowed number 2^511; the search gives up instead of trying them all.
+  std::string b = Built().substr(0, kHeaderBlockSize);
+  auto word = [&](int v) { b += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+  for (int v : {1, 0xFE01, 0, 2, 0x80, 2, 1}) word(v);  // D = 2, N = 2 arcs, M = 1
+  b += std::string(4, '\0');                            // both targets 0
+  b += {static_cast<char>(kEmptyMove), static_cast<char>(kEmptyMove | 0x80)};
+  b += static_cast<char>(kEndOfWordClass);
+  b += std::string(kClassSlots * 2 + kClassSlots, '\0');  // every class at arc 0
+  DictionaryLoad d = Parse(b);
+  ASSERT_TRUE(d.dictionary) << d.error;
+  Analyser analyser(FinnishRuleTables(), FinnishLemmaTables(), *d.dictionary);
+  Symbols talo;
+  ASSERT_TRUE(WordToSymbols("talo", talo));
+  std::vector<Analysis> out;
+  EXPECT_EQ(analyser.Analyse(talo, 1, out), 0);
+  EXPECT_GT(analyser.steps(), kMaxSearchSteps);
+  EXPECT_EQ(analyser.Lemmas("talo"), "talo");
 }
 
 TEST(FinnishDictionaryFormat, AMissingFileNamesItsPath) {

@@ -3,6 +3,11 @@
 // missing dictionary.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 
 #include "finnish_test_support.h"
@@ -95,6 +100,11 @@ TEST(FinnishModule, SpellingAid) {
   std::vector<std::string> p = Proposals(m, "kirjakaupppa");
   EXPECT_EQ(p, std::vector<std::string>{"kirjakauppa"});
   EXPECT_TRUE(Proposals(m, "qqqxxxzzz").empty());
+  // A hostile word of megabytes is answered at once (each candidate of it
+  // used to be built, megabytes each): only a shortened run can make a word.
+  EXPECT_TRUE(Proposals(m, std::string(1 << 20, 'a') + "x").empty());
+  EXPECT_EQ(Proposals(m, "kis" + std::string(1 << 20, 's') + "a"),
+            std::vector<std::string>{"kissa"});
 }
 
 TEST(FinnishModule, AddedWords) {
@@ -108,6 +118,7 @@ TEST(FinnishModule, AddedWords) {
   EXPECT_EQ(d.module.Verify(Oem("zevhost")), 0);
   EXPECT_EQ(d.module.Verify(Oem("äänitin2")), 0);
   EXPECT_NE(d.module.AddWord("two\nlines"), 0);
+  EXPECT_NE(d.module.AddWord(std::string(0x10000, 'a')), 0);  // could not be listed
   EXPECT_EQ(ReadFile(d.dir / "suomi.add"), Oem("Zevhost\nÄänitin2\n"));
 
   // Replaced whole, then read again.
@@ -120,6 +131,36 @@ TEST(FinnishModule, AddedWords) {
   EXPECT_EQ(d.module.Verify("kolme1"), kCodeUnknownWord);
   EXPECT_EQ(d.module.ReloadAddedWords(), 0);
   EXPECT_EQ(d.module.AddedWordList(), std::vector<std::string>{"kolme"});
+}
+
+TEST(FinnishModule, AddedWordsStayWholeLinesOnAFullDisk) {
+  // A file edited by hand may lack its last line end.
+  DictDir d("kolme");
+  ASSERT_EQ(d.module.Init(d.dir.path()), 0);
+  EXPECT_EQ(d.module.AddWord("nelja"), 0);
+  EXPECT_EQ(ReadFile(d.dir / "suomi.add"), "kolme\nnelja\n");
+  EXPECT_EQ(d.module.AddedWordList(), (std::vector<std::string>{"kolme", "nelja"}));
+
+  // A disk that fills in the middle of a word: nothing of it stays behind,
+  // and a list that cannot be written whole leaves the old one.
+  const std::string before = ReadFile(d.dir / "suomi.add");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{static_cast<rlim_t>(before.size() + 4), static_cast<rlim_t>(before.size() + 4)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool added = d.module.AddWord("viisikymmenta") == kCodeNoDictionary;
+    const bool replaced =
+        d.module.ReplaceAddedWords({"kuusikymmenta", "seitsemankymmenta"}) == kCodeNoDictionary;
+    _exit(added && replaced ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFile(d.dir / "suomi.add"), before);
+  EXPECT_EQ(d.module.AddWord("viisi"), 0);
+  EXPECT_EQ(ReadFile(d.dir / "suomi.add"), before + "viisi\n");
 }
 
 TEST(FinnishModule, TermListsFromTheHost) {

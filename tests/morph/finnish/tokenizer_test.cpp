@@ -130,6 +130,19 @@ TEST(FinnishTokenizer, TooManyWordsForTheBufferGiveNothing) {
   EXPECT_EQ(Tokenize(far, 4, Abbreviations()).code, kCodeTooLong);
 }
 
+TEST(FinnishTokenizer, AHugeTextOfHiddenWordsIsWalkedOnce) {
+  // Numbers are left out of modes 1 and 2, so no buffer limit ends the walk:
+  // each step must not look through the rest of the text again, which made
+  // the time grow with the square of the text's length.
+  std::string text;
+  while (text.size() < (1u << 20)) text += "123456789012345 ";
+  for (int mode : {1, 2}) {
+    TokenizeResult r = Tokenize(text + std::string("\0sana", 5), mode, Abbreviations());
+    EXPECT_EQ(r.code, kCodeDone) << mode;
+    EXPECT_EQ(r.count, mode == 1 ? 1u : 4u) << mode;  // only the end marker
+  }
+}
+
 TEST(FinnishTokenizer, EdgesOfASingleStep) {
   struct Case {
     const char* text;

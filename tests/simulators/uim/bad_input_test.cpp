@@ -11,15 +11,17 @@
 namespace zev::uimsim::test {
 namespace {
 
-void ExpectFramed(const std::string& source, const char* what) {
+// Returns the size of the screen image.
+std::size_t ExpectFramed(const std::string& source, const char* what) {
   Rendered r = Render(source);
   EXPECT_TRUE(r.result.complete && r.result.written) << what;
-  if (r.image == kNoPanelText) return;
+  if (r.image == kNoPanelText) return r.image.size();
   std::vector<std::string> errors;
   std::vector<Panel> panels = ParseImage(r.image, &errors);
   for (const std::string& e : errors) ADD_FAILURE() << what << ": " << e;
   EXPECT_EQ(static_cast<int>(panels.size()), r.result.simulated) << what;
   EXPECT_EQ(r.image.compare(0, 3, "*@S"), 0) << what;
+  return r.image.size();
 }
 
 TEST(BadInput, RendersWithinTheFrameRules) {
@@ -54,6 +56,49 @@ TEST(BadInput, RendersWithinTheFrameRules) {
   for (const auto& c : cases) ExpectFramed(c.source, c.what);
   zev::test::CodePages sjis(932);
   ExpectFramed(binary, "binary in 932");
+}
+
+TEST(BadInput, HugeNumbersDoNotBlowThePanelUp) {
+  // Counts and widths far beyond any screen: each panel renders within the
+  // frame rules into an image of a sensible size, with no arithmetic overflow.
+  const std::string wide =
+      ":CLASS NAME=c WIDTH=9999999.\n:ECLASS.\n:VAR NAME=v CLASS=c.\n"
+      ":CLASS NAME=n WIDTH=5.\n:ECLASS.\n:VAR NAME=short CLASS=n.\n";
+  std::string extensions, members, manyCols;
+  for (int i = 0; i < 400; ++i) extensions += ":DATAIX VAR=short ITEMSEP=9999999.\n";
+  for (int i = 0; i < 400; ++i) members += ":LISTCOL VAR=v COL=a.A\n";
+  for (int i = 0; i < 300; ++i) manyCols += "a ";
+  const struct {
+    const char* what;
+    std::string source;
+  } cases[] = {
+      {"message lines", ":PANEL NAME=p MSGL=9999999.T\n:EPANEL.\n"},
+      {"horizontal items far apart",
+       wide + ":PANEL NAME=p.T\n:DATA LAYOUT=HORIZ DEPTH=5.\n:DATAI VAR=short.P\n" + extensions +
+           ":EDATA.\n:EPANEL.\n"},
+      {"a field of ten million characters",
+       wide + ":PANEL NAME=p.T\n:DATA DEPTH=5.\n:DATAI VAR=v.P\n:EDATA.\n:EPANEL.\n"},
+      {"list group columns far apart",
+       wide + ":PANEL NAME=p.T\n:LIST DEPTH=5.\n:LISTGRP COL=g COLSEP=9999999.G\n" + members +
+           ":ELISTGRP.\n:LISTVIEW COLS=g.\n:ELIST.\n:EPANEL.\n"},
+      {"many wide list columns",
+       wide + ":PANEL NAME=p.T\n:LIST DEPTH=5.\n:LISTCOL VAR=v COL=a.A\n:LISTVIEW COLS='" +
+           manyCols + "'.\n:ELIST.\n:EPANEL.\n"},
+      {"application area",
+       ":PANEL NAME=p.T\n:MENU DEPTH=10.\n:APPFMT DEPTH=9999999 WIDTH=9999999.\n"
+       ":MENUI OPTION=9999999.x\n:EMENU.\n:EPANEL.\n"},
+  };
+  for (const auto& c : cases) EXPECT_LT(ExpectFramed(c.source, c.what), 1u << 20) << c.what;
+}
+
+TEST(BadInput, LongNamesKeepTheMarkerNumbers) {
+  const std::string name(300, 'N');
+  Rendered r = Render(":PANEL NAME=" + name + " WIDTH=60 DEPTH=12.T\n:EPANEL.\n:HELP NAME=" + name +
+                      " WIDTH=70.T\n:P.x\n:EHELP.\n");
+  std::vector<Panel> panels = FramedPanels(r.image);
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].marker, "*@SPANEL: " + name + " 1 60 12 0");
+  EXPECT_EQ(panels[1].marker, "*@SHELP: " + name + " 2 70 24 0");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Attributes and keywords of tags, the text reader (symbols, joins, message
 // references, double-byte text) and the definition pass.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -132,6 +133,17 @@ TEST(TextReader, FillsMessageReferencesFromMessageSources) {
     EXPECT_EQ(texts.Read(), c.text) << c.source;
   }
   EXPECT_EQ(messages.lastFile(), dir / "src/deeper/CPFMSGS.MSGSRC");
+}
+
+TEST(TextReader, MessageSearchOpensRegularFilesOnly) {
+  // A pipe whose name matches comes first in the sorted list; opening it
+  // would wait for a writer forever.
+  test::ScratchDir dir;
+  ASSERT_EQ(mkfifo((dir / "CPFA.MSG").c_str(), 0600), 0);
+  test::WriteFile(dir / "CPFB.MSG", "ADDMSGD MSGID(CPF1234) MSGF(QCPFMSG)\nMSG('Found')\n");
+  MessageSource messages(dir.path());
+  Texts texts(":P.&MSG(CPF1234).\n", &messages);
+  EXPECT_EQ(texts.Read(), "Found");
 }
 
 TEST(TextReader, DoubleByteRunsGetShiftBytes) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -107,11 +108,9 @@ std::vector<Panel> ParseImage(const std::string& image, std::vector<std::string>
     }
     Panel panel;
     panel.marker = lines[i];
-    char name[256] = {};
     int number = 0, print = 0;
-    std::sscanf(lines[i].c_str() + lines[i].find(':') + 1, "%255s %d %d %d %d", name, &number,
-                &panel.width, &panel.depth, &print);
-    panel.name = name;
+    std::istringstream marker(lines[i].substr(lines[i].find(':') + 1));
+    marker >> panel.name >> number >> panel.width >> panel.depth >> print;
     const int w = panel.width;
     const std::string ruler = "       " + simulators::Ruler(w);
     const std::string stars = "       " + std::string(static_cast<std::size_t>(w), '*');

@@ -2,6 +2,7 @@
 // units, going back in a panel, and what it holds in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -125,6 +126,60 @@ TEST(UnitReader, LongLinesComeWholeAndOverlongTagsStayBounded) {
   ASSERT_GE(units.size(), 2u);
   EXPECT_LE(units[0].size(), kTagUnitLimit);
   EXPECT_EQ(units.back(), "More\n");
+}
+
+// A stream that counts the bytes read from it.
+struct CountedBytes {
+  std::string text;
+  std::size_t at = 0;
+  std::size_t read = 0;
+};
+
+std::FILE* OpenCounted(CountedBytes* bytes) {
+  cookie_io_functions_t io{};
+  io.read = [](void* cookie, char* buffer, std::size_t size) -> ssize_t {
+    auto* b = static_cast<CountedBytes*>(cookie);
+    std::size_t n = std::min(size, b->text.size() - b->at);
+    std::copy_n(b->text.data() + b->at, n, buffer);
+    b->at += n;
+    b->read += n;
+    return static_cast<ssize_t>(n);
+  };
+  io.seek = [](void* cookie, off64_t* offset, int whence) -> int {
+    auto* b = static_cast<CountedBytes*>(cookie);
+    off64_t base = whence == SEEK_SET   ? 0
+                   : whence == SEEK_CUR ? static_cast<off64_t>(b->at)
+                                        : static_cast<off64_t>(b->text.size());
+    if (base + *offset < 0 || base + *offset > static_cast<off64_t>(b->text.size())) return -1;
+    b->at = static_cast<std::size_t>(base + *offset);
+    *offset = static_cast<off64_t>(b->at);
+    return 0;
+  };
+  return fopencookie(bytes, "r", io);
+}
+
+TEST(UnitReader, GoingBackInALongLineDoesNotReadItAgain) {
+  // Many units on one long line: stepping back inside it must not read the
+  // whole line once per step.
+  CountedBytes bytes;
+  bytes.text = ":PANEL NAME=p.\n";
+  for (int i = 0; i < 20000; ++i) bytes.text += ":P.x";
+  bytes.text += "\n:EPANEL.\n";
+  std::unique_ptr<std::FILE, FileCloser> file(OpenCounted(&bytes));
+  ASSERT_TRUE(file);
+  FileUnitReader reader(file.get(), {});
+  std::string unit;
+  std::size_t units = 0;
+  while (reader.Next(&unit, true) != UnitResult::End) {
+    ++units;
+    if (units % 2 == 0) {
+      ASSERT_EQ(reader.ReadAgain(&unit, true), UnitResult::Unit);
+      ASSERT_EQ(reader.StepBack(&unit, true), UnitResult::Unit);
+      ASSERT_EQ(reader.Next(&unit, true), UnitResult::Unit);
+    }
+  }
+  EXPECT_EQ(units, 40002u);
+  EXPECT_LT(bytes.read, 10 * bytes.text.size());
 }
 
 TEST(UnitReader, MemoryDoesNotGrowWithTheFile) {

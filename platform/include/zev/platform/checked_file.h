@@ -6,39 +6,12 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "zev/platform/api.h"
+#include "zev/platform/file_result.h"
 
 namespace zev::platform {
-
-// Why a file operation failed: the system's error number, what was being done
-// and the file it was done to.
-struct ZEV_PLATFORM_API FileError {
-  int code = 0;        // errno; 0 when the operation gave up for a reason of its own
-  std::string action;  // "opening", "creating", "reading", "writing", "replacing" ...
-  std::string path;
-  // "No space left on device writing /tmp/x.tmp".
-  std::string Message() const;
-};
-
-// The outcome of a file step: success, or the failure with its cause.
-class [[nodiscard]] FileStatus {
- public:
-  FileStatus() = default;
-  FileStatus(FileError error) : error_(std::move(error)) {}  // NOLINT: a failure is a status
-  static FileStatus Failed(int code, std::string action, std::string path) {
-    return FileError{code, std::move(action), std::move(path)};
-  }
-  bool ok() const { return !error_.has_value(); }
-  explicit operator bool() const { return ok(); }
-  // Valid only when the step failed.
-  const FileError& error() const { return *error_; }
-
- private:
-  std::optional<FileError> error_;
-};
 
 // A file read or written through stdio. The system calls under the stream
 // are checked one by one: the first failure is kept with its cause, and the
@@ -62,10 +35,10 @@ class ZEV_PLATFORM_API CheckedFile {
   const std::string& path() const;
 
   // The first failure so far, opening included.
-  FileStatus status() const;
+  FileResult status() const;
   // Writes out what is buffered and closes the file: the outcome of
   // everything done with it.
-  FileStatus Close();
+  FileResult Close();
 
  private:
   struct State;

@@ -44,4 +44,9 @@ ZEV_PLATFORM_API std::vector<DirEntry> ListTree(const std::string& root,
 // Empty when no directory holds the file or the name is not a plain name.
 ZEV_PLATFORM_API std::string FindFileOnPath(const std::string& name);
 
+// A regular file of that name in one directory, matched exactly or, when
+// there is no exact match, without regard to letter case. Empty when there is
+// none or the name is not a plain name.
+ZEV_PLATFORM_API std::string FindFileInDirectory(std::string directory, const std::string& name);
+
 }  // namespace zev::platform

@@ -6,14 +6,19 @@
 #include <string>
 
 #include "zev/platform/api.h"
-#include "zev/platform/checked_file.h"
+#include "zev/platform/file_result.h"
 #include "zev/platform/temp_file.h"
 
 namespace zev::platform {
 
-ZEV_PLATFORM_API bool FileExists(const std::string& path);
+ZEV_PLATFORM_API bool FileExists(const std::string& path);  // a regular file
+// Anything at all: a file, a directory, a device, a pipe.
+ZEV_PLATFORM_API bool PathExists(const std::string& path);
 ZEV_PLATFORM_API bool DirectoryExists(const std::string& path);
 ZEV_PLATFORM_API std::optional<std::uint64_t> FileSize(const std::string& path);
+// Bytes an unprivileged user may still write on the file system of `path`
+// (test builds: $ZEV_FAULT_FREE_BYTES when set).
+ZEV_PLATFORM_API std::optional<std::uint64_t> FreeSpace(const std::string& path);
 ZEV_PLATFORM_API bool RemoveFile(const std::string& path);
 // Creates the directory and its missing parents.
 ZEV_PLATFORM_API bool MakeDirectories(const std::string& path);
@@ -30,12 +35,12 @@ ZEV_PLATFORM_API std::string FileNameOf(const std::string& path);
 // permissions. On failure the target is left as it was and `replacement`
 // still exists; `why`, when given, receives the cause.
 ZEV_PLATFORM_API bool ReplaceFile(const std::string& replacement, const std::string& target,
-                                  FileError* why = nullptr);
+                                  FileResult* why = nullptr);
 
 // Copies `from` over `to` (created or replaced atomically). On failure `to`
 // is left as it was; `why`, when given, receives the cause.
 ZEV_PLATFORM_API bool CopyFile(const std::string& from, const std::string& to,
-                               FileError* why = nullptr);
+                               FileResult* why = nullptr);
 
 // The new content of a file, written beside it and put in its place by
 // Commit(). Without Commit() the target stays untouched and the temporary
@@ -45,7 +50,7 @@ class ZEV_PLATFORM_API ReplacementFile {
   static std::optional<ReplacementFile> For(const std::string& target);
   const std::string& path() const { return temp_.path(); }
   const std::string& target() const { return target_; }
-  bool Commit(FileError* why = nullptr);
+  bool Commit(FileResult* why = nullptr);
 
  private:
   ReplacementFile(std::string target, TempFile temp)

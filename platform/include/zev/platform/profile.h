@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zev/platform/api.h"
@@ -25,5 +26,9 @@ ZEV_PLATFORM_API std::vector<std::string> GetProfileKeys(const std::string& path
 // replaced atomically. Returns false when it could not be written.
 ZEV_PLATFORM_API bool WriteProfileString(const std::string& path, const std::string& section,
                                          const std::string& key, const std::string& value);
+// Several keys of one section in one step.
+ZEV_PLATFORM_API bool WriteProfileStrings(
+    const std::string& path, const std::string& section,
+    const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace zev::platform

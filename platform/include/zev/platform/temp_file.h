@@ -20,6 +20,18 @@ ZEV_PLATFORM_API std::string TempDirectory();
 ZEV_PLATFORM_API std::optional<std::string> CreateTempFileName(std::string_view stem,
                                                                std::string_view directory = {});
 
+// Files written beside the file they will replace start with this: hidden
+// from listings, and never a name a document or a user's file has, so that
+// whoever finds one left by a crash knows it may go.
+inline constexpr std::string_view kSiblingTempPrefix = ".zevtmp-";
+
+// Creates a new empty file ".zevtmp-XXXXXX" in `directory`.
+ZEV_PLATFORM_API std::optional<std::string> CreateSiblingTempFileName(std::string_view directory);
+
+// Creates a new empty directory "<directory>/<prefix>XXXXXX".
+ZEV_PLATFORM_API std::optional<std::string> CreateTempDirectory(std::string_view prefix,
+                                                                std::string_view directory);
+
 // A temporary file that is removed when it goes out of scope, unless its
 // owner keeps it (to hand its path to a caller who then owns the file).
 class ZEV_PLATFORM_API TempFile {

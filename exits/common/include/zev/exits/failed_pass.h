@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "zev/platform/checked_file.h"
+#include "zev/platform/file_result.h"
 
 namespace zev::exits {
 
@@ -26,14 +26,14 @@ struct PassFailureBox {
 };
 
 // The error box for a failed pass.
-void ShowPassFailure(const PassFailureBox& box, const platform::FileError& cause);
+void ShowPassFailure(const PassFailureBox& box, const platform::FileResult& cause);
 
 // The result of an entry point after a pass that rewrote its target in place
 // (which leaves the target as it was when it fails): 1, or the box and 0.
-std::int32_t EndPass(const platform::FileStatus& status, const PassFailureBox& box);
+std::int32_t EndPass(const platform::FileResult& status, const PassFailureBox& box);
 
 // Writes the file at `producedPath`; its outcome.
-using ProducingPass = std::function<platform::FileStatus(const std::string& producedPath)>;
+using ProducingPass = std::function<platform::FileResult(const std::string& producedPath)>;
 
 // A pass that writes a new file for the host (ZEVPRESEG2, ZEVPREUNSEG2). The
 // file is created in the temporary directory with a name built from `stem`

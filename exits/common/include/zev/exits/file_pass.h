@@ -11,8 +11,7 @@
 
 namespace zev::exits {
 
-using platform::FileError;
-using platform::FileStatus;
+using platform::FileResult;
 
 // Reads from `in` and writes to `out`; false when it gave up. A failing file
 // sets its stream's error indicator, so a long pass can stop on ferror().
@@ -23,13 +22,13 @@ using StreamPass = std::function<bool(std::FILE* in, std::FILE* out)>;
 // closing either file, or the pass giving up. A failed pass removes what it
 // wrote of the output; an output it never opened is not touched. An empty
 // path (a null one from the host) fails as a file that cannot be opened.
-FileStatus RunFilePass(const std::string& inputPath, const std::string& outputPath,
+FileResult RunFilePass(const std::string& inputPath, const std::string& outputPath,
                        const StreamPass& pass);
 
 // Rewrites `path` in place: `rewrite` reads the file and writes the new
 // content to a temporary file beside it, which replaces the file in one step
 // when everything succeeded. Any failure leaves the file exactly as it was
 // and removes the temporary file.
-FileStatus RewriteInPlace(const std::string& path, const StreamPass& rewrite);
+FileResult RewriteInPlace(const std::string& path, const StreamPass& rewrite);
 
 }  // namespace zev::exits

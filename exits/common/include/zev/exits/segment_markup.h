@@ -53,6 +53,13 @@ int SegmentKindAt(std::string_view text, std::size_t pos);
 // after the first "n=" or "N="); empty when the tag has none.
 std::string_view SegmentNumberDigits(std::string_view tag);
 
+// The first place at or after `from` where a text holds what a reader of
+// segmented files may take for segment markup: ":qf" or ":eqf" in any letter
+// case (a reader finds the kind of a segment by the nearest ":qf"), or
+// ":none.". npos when there is none. A text that holds such markup cannot be
+// put into a segmented file without changing where its segments end.
+std::size_t FindSegmentMarkup(std::string_view text, std::size_t from = 0);
+
 // One stretch of a segmented file.
 struct MarkedSegment {
   std::string kind;  // tag name in lower case: "qff", "qfn", "qfa" ...; empty for text
@@ -64,6 +71,22 @@ struct MarkedSegment {
   bool translatable() const { return kind == "qff"; }
 };
 
+// One stretch of a segmented file as a view into its text: what a host
+// holds of a large document, for it costs no copy of the text. Valid as long
+// as the text is.
+struct SegmentView {
+  std::string_view kind;  // "qff", "qfn" ...; empty for text outside any segment
+  std::uint32_t number = 0;
+  bool closed = true;
+  std::string_view attributes;
+  std::string_view text;
+  bool translatable() const { return kind == "qff"; }
+};
+
+// The stretches of a segmented file, as ParseSegmentedText finds them; text
+// outside segments that a host marker interrupts is two stretches here.
+std::vector<SegmentView> ParseSegmentedViews(std::string_view text);
+
 // Splits a segmented file into its stretches. Tags are read in either letter
 // case; host markers without an end tag (":none.", ":qfmark.") are dropped.
 // Nothing of the text is lost: text outside segments becomes a stretch of its
@@ -74,6 +97,8 @@ std::vector<MarkedSegment> ParseSegmentedText(std::string_view text);
 std::string UnsegmentText(std::string_view text);
 
 // The start and end tag of a stretch as the host writes them back.
+std::string StartTagOf(const SegmentView& segment);
+std::string EndTagOf(const SegmentView& segment);
 std::string StartTagOf(const MarkedSegment& segment);
 std::string EndTagOf(const MarkedSegment& segment);
 

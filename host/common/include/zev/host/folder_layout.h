@@ -30,6 +30,7 @@ struct Properties {
   std::string sourceLanguage;
   std::string targetLanguage;
   std::string longName;
+  std::string codePage;  // of the document's prepared and segmented files; empty: the markup's
 };
 
 // PROPERTY/folder.ini and PROPERTY/<document>.prop of a folder.
@@ -39,6 +40,8 @@ std::string DocumentPropertyPath(const std::string& folderPath, const std::strin
 Properties ReadFolderProperties(const std::string& folderPath);
 // A document's own values, each falling back to the folder's.
 Properties ReadDocumentProperties(const std::string& folderPath, const std::string& document);
+// Property files are changed key by key, keeping every other line.
+bool WritePropertiesFile(const std::string& path, const Properties& properties);
 bool WriteFolderProperties(const std::string& folderPath, const Properties& properties);
 bool WriteDocumentProperties(const std::string& folderPath, const std::string& document,
                              const Properties& properties);

@@ -10,9 +10,11 @@
 namespace zev::workbench {
 
 // A tag that starts a segment whose text is translatable (break), one that
-// starts a segment whose content is protected (protect), or one that stays
-// inside the text of a segment (inline).
-enum class TagKind { Break, Protect, Inline };
+// starts a segment whose content is protected (protect), one that stays
+// inside the text of a segment (inline), or one that is a protected segment
+// of its own, with a line end that directly follows it, while the text
+// around it goes on (alone).
+enum class TagKind { Break, Protect, Inline, Alone };
 
 // A line that is a protected comment (the text around it goes on), a
 // protected line that ends the text before it (protect), or a line whose
@@ -31,6 +33,16 @@ struct LineRule {
   LineKind kind = LineKind::Comment;
 };
 
+// The most bytes the text after a tag may hold (its translation included),
+// with the bytes of a hex tail that follows behind another tag: the limit of
+// a format's length field, met when a translation is taken rather than at
+// export.
+struct ByteLimit {
+  std::string tag;
+  std::size_t bytes = 0;
+  std::string hexTailTag;  // empty: no tail
+};
+
 struct MarkupTable {
   std::string name;
   std::string library;
@@ -39,7 +51,8 @@ struct MarkupTable {
   bool exitSegments = false;    // the exit segments completely (noSegmentFlag 1)
   std::string tagStart;         // empty: the markup has no tags
   std::string tagEnd;
-  std::string quotes;  // quote characters inside tags
+  std::string quotes;          // quote characters inside tags
+  std::string nameCharacters;  // what tag names hold besides letters, digits, _ - $ # @
   bool caseSensitive = false;
   std::string sentenceEnds;
   std::string entityStart;  // "&" of "&AMP.": entities are text, never sentence ends
@@ -52,6 +65,7 @@ struct MarkupTable {
   std::string codePage = "ansi";
   std::vector<TagRule> tags;
   std::vector<LineRule> lines;
+  std::vector<ByteLimit> byteLimits;
 
   // The rule for a tag name, or null when the name is no tag of this markup.
   const TagRule* FindTag(std::string_view name) const;

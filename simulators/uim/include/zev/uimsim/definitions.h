@@ -36,6 +36,11 @@ struct TruthTableEntry {
   std::string values;  // values[r - 1]: the value of :TTROW r ('0' false)
 };
 
+// A class is at most this many characters wide (widths are 16-bit numbers);
+// wider classes are taken as this, so that one field cannot blow a panel up
+// to millions of rows.
+inline constexpr int kMaxFieldWidth = 32767;
+
 // Truth tables hold at most this many rows.
 inline constexpr std::size_t kMaxTruthTableRows = 256;
 
