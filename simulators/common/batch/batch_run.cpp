@@ -1,4 +1,8 @@
 // The run of a batch simulator: from the command line to the exit code.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -8,11 +12,13 @@
 
 #include "command_line.h"
 #include "listing_report.h"
+#include "report_file.h"
 #include "scratch_files.h"
 #include "zev/exits/produced_file.h"
 #include "zev/host/folder_layout.h"
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
+#include "zev/platform/printable.h"
 #include "zev/platform/terminal_progress.h"
 #include "zev/platform/text_case.h"
 #include "zev/simulators/batch.h"
@@ -47,11 +53,42 @@ int FindName(const std::vector<std::string>& names, const std::string& name) {
   return -1;
 }
 
-std::vector<std::string> FilesIn(const std::string& directory, const std::string& spec) {
+// The files of a directory that match `spec`; `error` is set (to the
+// cause) when the directory cannot be read.
+std::vector<std::string> FilesIn(const std::string& directory, const std::string& spec,
+                                 int* error = nullptr) {
   std::vector<std::string> names;
-  for (const platform::DirEntry& entry : platform::ListDirectory(directory, spec))
+  bool ok = true;
+  errno = 0;
+  std::vector<platform::DirEntry> entries = platform::ListDirectory(directory, spec, &ok);
+  if (error != nullptr) *error = ok ? 0 : (errno != 0 ? errno : EIO);
+  for (const platform::DirEntry& entry : entries)
     if (!entry.isDirectory) names.push_back(entry.name);
   return names;
+}
+
+// A source file opened for reading; only a regular file is read, so that a
+// pipe or a device under a source's name can neither stall nor flood the
+// run. Null, with the cause in `why`, otherwise.
+std::FILE* OpenSource(const std::string& path, std::string* why) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  std::FILE* file = nullptr;
+  if (fstat(fd, &st) != 0) {
+    *why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    *why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+  } else {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file = fdopen(fd, "rb");
+    if (file == nullptr) *why = std::strerror(errno);
+  }
+  if (file == nullptr) close(fd);
+  return file;
 }
 
 // The subdirectories below `root` (with its trailing "/"), relative to it,
@@ -108,15 +145,21 @@ class BatchRun {
   std::string failure_;
 };
 
-void BatchRun::Entry(EntryKind kind, const std::string& name, bool subdirectory,
-                     const std::string& text) {
+void BatchRun::Entry(EntryKind kind, const std::string& rawName, bool subdirectory,
+                     const std::string& rawText) {
+  // Names come from directories and property files: no control character
+  // of theirs may reach the terminal or break a line of the report.
+  const std::string name = platform::Printable(rawName);
+  const std::string text = platform::Printable(rawText);
   std::fprintf(console_,
                subdirectory ? "\r  Processing:  %-38s  %s\n" : "\r  Processing:  %-12s  %s\n",
                name.c_str(), text.c_str());
-  if (subdirectory)
+  if (subdirectory) {
     report_.SubdirectoryEntry(name, text);
-  else
+  } else {
+    nameWidth_ = std::max<int>(nameWidth_, name.size());
     report_.FileEntry(name, nameWidth_, text);
+  }
   ++counters_.files;
   ++counters_.unprocessed;
   ++counters_.errorFiles;
@@ -195,29 +238,26 @@ bool BatchRun::SimulateSide(const std::string& path, std::FILE* source, int imag
 
 void BatchRun::Simulate(const FileJob& job) {
   nameWidth_ = std::max<int>(nameWidth_, job.name.size());
-  errno = 0;
-  exits::StdioFile one(job.path1, "rb");
+  std::string why;
+  exits::StdioFile one(OpenSource(job.path1, &why));
   if (!one) {
-    Entry(EntryKind::Unreadable, job.name, false,
-          std::string("DIR1 file cannot be read: ") + std::strerror(errno) + ".");
+    Entry(EntryKind::Unreadable, job.name, false, "DIR1 file cannot be read: " + why + ".");
     return;
   }
   exits::StdioFile two;
   if (s_.comparison) {
-    if (job.path2.empty() || !platform::FileExists(job.path2)) {
+    if (job.path2.empty() || !platform::PathExists(job.path2)) {
       if (job.reportAbsentSecond && !s_.skipAll && !s_.skipExtra)
         Entry(EntryKind::Extra, job.name, false, "Extra DIR1 file.");
       return;
     }
-    errno = 0;
-    two = exits::StdioFile(job.path2, "rb");
+    two = exits::StdioFile(OpenSource(job.path2, &why));
     if (!two) {
-      Entry(EntryKind::Unreadable, job.name, false,
-            std::string("DIR2 file cannot be read: ") + std::strerror(errno) + ".");
+      Entry(EntryKind::Unreadable, job.name, false, "DIR2 file cannot be read: " + why + ".");
       return;
     }
   }
-  std::fprintf(console_, "\r  Processing:  %-12s", job.name.c_str());
+  std::fprintf(console_, "\r  Processing:  %-12s", platform::Printable(job.name).c_str());
   ++counters_.files;
   ++counters_.simulated;
   int errors = 0;
@@ -236,8 +276,8 @@ void BatchRun::Simulate(const FileJob& job) {
     failure_ = "  Screen image file cannot be read: " + scratch_.Path(kImage1) + "\n";
     return;
   }
-  MergeSide left{image1.get(), job.shown1};
-  MergeSide right{image2.get(), job.shown2};
+  MergeSide left{image1.get(), platform::Printable(job.shown1)};
+  MergeSide right{image2.get(), platform::Printable(job.shown2)};
   errors += report_.MergeFile(left, s_.comparison ? &right : nullptr);
   if (errors != 0) {
     std::fprintf(console_, "      %d errors\n", errors);
@@ -268,12 +308,24 @@ void BatchRun::Directories() {
       int at = FindName(dirs2, rel);
       if (at >= 0) rel2 = dirs2[static_cast<std::size_t>(at)];
     }
-    if (!rel.empty()) report_.EnterSubdirectory(Shown(rel), Shown(rel2));
+    if (!rel.empty())
+      report_.EnterSubdirectory(platform::Printable(Shown(rel)), platform::Printable(Shown(rel2)));
     const std::string d1 = s_.dir1 + rel;
     const std::string d2 = s_.comparison ? s_.dir2 + rel2 : std::string();
-    std::vector<std::string> files1 = FilesIn(d1, s_.fileSpec);
+    int error1 = 0, error2 = 0;
+    std::vector<std::string> files1 = FilesIn(d1, s_.fileSpec, &error1);
     std::vector<std::string> files2;
-    if (s_.comparison) files2 = FilesIn(d2, s_.fileSpec);
+    if (s_.comparison) files2 = FilesIn(d2, s_.fileSpec, &error2);
+    // A directory that cannot be read is not taken for an empty one; one
+    // that DIR2 lacks is an extra subdirectory.
+    if (error1 != 0 || (error2 != 0 && error2 != ENOENT)) {
+      const bool first = error1 != 0;
+      std::string shown = rel.empty() ? (first ? d1 : d2) : Shown(first ? rel : rel2);
+      Entry(EntryKind::Unreadable, shown, true,
+            std::string(first ? "DIR1" : "DIR2") +
+                " directory cannot be read: " + std::strerror(first ? error1 : error2) + ".");
+      continue;
+    }
     if (s_.comparison && !s_.skipAll && generic) CompareFiles(files1, files2);
     if (files1.empty() && !generic) {
       nameWidth_ = std::max<int>(nameWidth_, s_.fileSpec.size());
@@ -338,7 +390,8 @@ void BatchRun::Folder(const std::string& folderPath) {
     std::string directory = d.longName.substr(0, slash + 1);
     std::string base = d.longName.substr(slash + 1);
     if (first || directory != group) {
-      if (!first) report_.EnterSubdirectory(directory, directory);
+      if (!first)
+        report_.EnterSubdirectory(platform::Printable(directory), platform::Printable(directory));
       group = directory;
       first = false;
     }
@@ -368,7 +421,7 @@ void BatchRun::Folder(const std::string& folderPath) {
 
 void PrintUsage(const BatchWords& words, std::FILE* console) {
   std::string title = words.usageTitle;
-  std::fprintf(console, "\n  %s\n  %s\n\n%s", title.c_str(), std::string(title.size(), '=').c_str(),
+  std::fprintf(console, "  %s\n  %s\n%s", title.c_str(), std::string(title.size(), '=').c_str(),
                words.usageText);
 }
 
@@ -398,7 +451,7 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
     // The run goes on: its report then lists nothing and it ends with 9.
     if (folderPath.empty())
       std::fprintf(console, "  1st directory is invalid or not found: %s\n",
-                   host::FolderPath(upper).c_str());
+                   platform::Printable(host::FolderPath(upper)).c_str());
   }
 
   ScratchFiles scratch(words.scratchStem, s.keep, s.reportDir);
@@ -414,18 +467,13 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
   }
 
   const std::string reportPath = s.reportDir + s.reportName;
-  exits::StdioFile out;
-  if (s.append) {
-    out = exits::StdioFile(reportPath, "ab");
-  } else {
-    // A new report; removing the old one first also replaces a link by a file.
-    platform::RemoveFile(reportPath);
-    out = exits::StdioFile(reportPath, "wbx");
-  }
-  if (!out) {
-    std::fprintf(console, "  Output report file cannot be opened: %s\n", reportPath.c_str());
+  ReportFile out;
+  if (!out.Open(reportPath, s.append)) {
+    std::fprintf(console, "  Output report file cannot be opened: %s\n",
+                 platform::Printable(reportPath).c_str());
     return kBatchFailed;
   }
+  scratch.RemoveAtInterrupt(out.temporaryPath());
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -445,10 +493,13 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
   std::fprintf(console,
                "\r--Files processed: %d, errors: %d, miss: %d, extra: %d. \n"
                "--See \"%s\" for simulation.\n",
-               c.simulated, c.errorFiles, c.missing, c.extra, reportPath.c_str());
+               c.simulated, c.errorFiles, c.missing, c.extra,
+               platform::Printable(reportPath).c_str());
   report.Trailer(c);
-  if (!report.ok() || !out.Close()) {
-    std::fprintf(console, "  Output report file cannot be written: %s\n", reportPath.c_str());
+  std::string why = "write error";
+  if (!report.ok() || !out.Commit(&why)) {
+    std::fprintf(console, "  Output report file cannot be written: %s (%s)\n",
+                 platform::Printable(reportPath).c_str(), platform::Printable(why).c_str());
     return kBatchFailed;
   }
   return c.simulated > 0 && c.errorFiles == 0 && c.unprocessed == 0 ? kBatchOk : kBatchErrors;

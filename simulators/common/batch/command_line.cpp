@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "zev/platform/printable.h"
 #include "zev/platform/text_case.h"
 
 namespace zev::simulators {
@@ -125,7 +126,7 @@ CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
         std::string directory = ResolveDirectory(split.directory);
         if (directory.empty()) {
           std::fprintf(console, "  Output report directory is invalid or not found: %s\n",
-                       split.directory.c_str());
+                       platform::Printable(split.directory).c_str());
           return CommandLineResult::Failed;
         }
         s->reportDir = directory;
@@ -180,7 +181,7 @@ CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
     }
     if (s->dir1.empty()) {
       std::fprintf(console, "  1st directory is invalid or not found: %s\n",
-                   s->firstDirectoryPart.c_str());
+                   platform::Printable(s->firstDirectoryPart).c_str());
       return CommandLineResult::Failed;
     }
     s->comparison = s->secondPath;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zev/exits/line_reader.h"
+#include "zev/platform/printable.h"
 #include "zev/platform/text_case.h"
 
 namespace zev::simulators {
@@ -164,7 +165,12 @@ void ListingReport::CloseLine() {
   if (open_) Write("\n");
 }
 
-void ListingReport::Header(const BatchSettings& s, const std::tm& now) {
+void ListingReport::Header(const BatchSettings& settings, const std::tm& now) {
+  // Paths and patterns as the report shows them, without control characters.
+  BatchSettings s = settings;
+  for (std::string* field :
+       {&s.dir1, &s.dir2, &s.fileSpec, &s.panelPattern, &s.folderName, &s.firstDirectoryPart})
+    *field = platform::Printable(*field);
   Write(Format("%c%-16.16s %10s %s %10s %d/%d/%02d  %d:%02d\n\n", 0x0F, words_.reportProgram, " ",
                words_.reportTitle, " ", now.tm_mon + 1, now.tm_mday, now.tm_year % 100, now.tm_hour,
                now.tm_min));

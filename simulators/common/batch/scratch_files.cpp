@@ -93,7 +93,7 @@ std::string Extension(int number) {
 
 ScratchFiles::ScratchFiles(std::string stem, bool keep, std::string reportDirectory)
     : stem_(std::move(stem)), keep_(keep), directory_(std::move(reportDirectory)) {
-  if (!keep_) InstallHandlers();
+  InstallHandlers();
 }
 
 ScratchFiles::~ScratchFiles() {
@@ -103,7 +103,16 @@ ScratchFiles::~ScratchFiles() {
     file.Remove();
     UnregisterRemoval(path);
   }
-  if (!keep_) RestoreHandlers();
+  for (const std::string& path : others_) {
+    SignalsHeld held;
+    UnregisterRemoval(path);
+  }
+  RestoreHandlers();
+}
+
+void ScratchFiles::RemoveAtInterrupt(const std::string& path) {
+  SignalsHeld held;
+  if (RegisterRemoval(path) >= 0) others_.push_back(path);
 }
 
 std::string ScratchFiles::Create(int number) {

@@ -1,11 +1,13 @@
 // The screen image and listing files of a run. Without /T they are safe
 // temporary files, removed at the end of the run, also when it fails or is
 // interrupted (Ctrl-C, SIGTERM, SIGHUP); with /T they carry the fixed names
-// STEM.001, STEM.002 ... in the report directory and are kept.
+// STEM.001, STEM.002 ... in the report directory and are kept. Other files
+// of the run (the report on its way) may be removed at an interrupt too.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "zev/platform/temp_file.h"
 
@@ -24,12 +26,17 @@ class ScratchFiles {
   // The path of a file made by Create (empty before).
   std::string Path(int number) const;
 
+  // A file of the run that an interrupt removes until the end of the run
+  // (its owner removes it otherwise).
+  void RemoveAtInterrupt(const std::string& path);
+
  private:
   std::string stem_;
   bool keep_;
   std::string directory_;
   std::map<int, platform::TempFile> temporary_;
   std::map<int, std::string> fixed_;
+  std::vector<std::string> others_;
 };
 
 }  // namespace zev::simulators

@@ -2,6 +2,10 @@
 // folder, the listing report and the console compared with golden files
 // (ZEV_UPDATE_GOLDEN=1 writes them), exit codes, and the screen image files.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -265,6 +269,137 @@ TEST_F(BatchTest, FolderModeWithUpdatedPanelsOnly) {
             0u)
       << run.console;
   EXPECT_NE(run.report.find("                 0   Files Simulated \n"), std::string::npos);
+}
+
+// A pipe or a device under a source's name is reported, not waited on.
+TEST_F(BatchTest, PipeNamedLikeASourceIsReportedNotRead) {
+  ASSERT_EQ(mkfifo((dir_ / "fr/PIPE.UIM").c_str(), 0600), 0);
+  BatchResult run = Simulate({"fr/*.uim"});
+  EXPECT_EQ(run.code, 9);
+  EXPECT_NE(run.console.find("  Processing:  PIPE.UIM      DIR1 file cannot be read: not a "
+                             "regular file.\n"),
+            std::string::npos)
+      << run.console;
+  EXPECT_NE(run.report.find("                 1   Files Could Not Be Processed\n"),
+            std::string::npos);
+}
+
+// Names reach the console and the report with their control characters
+// shown as escapes: no terminal sequence, no broken report line.
+TEST_F(BatchTest, ControlCharactersInNamesAreShownEscaped) {
+  WriteFile(dir_ / "fr/A\x1b]0;X\x07.UIM", ReadFile(BatchData("small.uim")));
+  WriteFile(dir_ / "fr/B\nC.UIM", ReadFile(BatchData("small.uim")));
+  BatchResult run = Simulate({"fr/*.uim"});
+  EXPECT_EQ(run.code, 0) << run.console;
+  for (const std::string* text : {&run.console, &run.report}) {
+    EXPECT_EQ(text->find_first_of("\x1b\x07"), std::string::npos);
+    EXPECT_NE(text->find("A\\x1B]0;X\\x07.UIM"), std::string::npos) << *text;
+    EXPECT_NE(text->find("B\\x0AC.UIM"), std::string::npos) << *text;
+  }
+}
+
+// A run that fails while writing (a full disk here) leaves the old report
+// as it was, with or without /A, and no temporary file behind.
+TEST_F(BatchTest, FailedRunLeavesTheOldReportAsItWas) {
+  ASSERT_EQ(Simulate({"fr/*.uim"}).code, 0);
+  const std::string before = ReadFile(dir_ / "out/NXUIMSIM.SUM");
+  for (const char* append : {"", "/A"}) {
+    test::FullDiskRun full = test::RunAsIfOnAFullDisk(3000, [&] {
+      std::vector<std::string> args{"fr/*.uim", "en", "/S"};
+      if (*append != '\0') args.emplace_back(append);
+      return Simulate(args).code;
+    });
+    EXPECT_EQ(full.result, 99) << append;
+    EXPECT_EQ(ReadFile(dir_ / "out/NXUIMSIM.SUM"), before) << append;
+    EXPECT_EQ(Names("out"), std::vector<std::string>{"NXUIMSIM.SUM"}) << append;
+    EXPECT_TRUE(Names("tmp").empty()) << append;
+  }
+}
+
+// Ctrl-C in the middle of a run removes its temporary files and leaves the
+// old report as it was.
+TEST_F(BatchTest, InterruptLeavesTheOldReportAndNoTemporaryFile) {
+  ASSERT_EQ(Simulate({"fr/SMALL.UIM"}).code, 0);
+  const std::string before = ReadFile(dir_ / "out/NXUIMSIM.SUM");
+  std::string slow = ":PNLGRP.\n:PANEL NAME=SLOW DEPTH=20.Slow\n:TEXT.\n";
+  for (int i = 0; i < 60000; ++i) slow += ":P.A paragraph of text that wraps on the panel.\n";
+  WriteFile(dir_ / "fr/SLOW.UIM", slow + ":ETEXT.\n:EPANEL.\n:EPNLGRP.\n");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(Simulate({"fr/SLOW.UIM"}).code);
+  // The listing is on its way once its temporary file is there.
+  bool started = false;
+  for (int wait = 0; wait < 2000 && !started; ++wait) {
+    for (const std::string& name : Names("out"))
+      if (name.rfind(".zevtmp-", 0) == 0) started = true;
+    if (!started) usleep(5000);
+  }
+  EXPECT_TRUE(started);
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(ReadFile(dir_ / "out/NXUIMSIM.SUM"), before);
+  EXPECT_EQ(Names("out"), std::vector<std::string>{"NXUIMSIM.SUM"});
+  EXPECT_TRUE(Names("tmp").empty());
+}
+
+// Runs appending to one report at the same time each add a whole listing:
+// headers and trailers alternate.
+TEST_F(BatchTest, RunsAppendingAtOnceDoNotMix) {
+  std::vector<pid_t> children;
+  for (int i = 0; i < 2; ++i) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 0;
+      for (int n = 0; n < 4 && code == 0; ++n) code = Simulate({"fr/*.uim", "/A"}).code;
+      _exit(code);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string report = ReadFile(dir_ / "out/NXUIMSIM.SUM");
+  const std::string header = "\x0fNXUIMSIM v1.01";
+  const std::string trailer = "End of Listing";
+  std::size_t at = 0;
+  for (int n = 0; n < 8; ++n) {
+    std::size_t head = report.find(header, at);
+    ASSERT_NE(head, std::string::npos) << "listing " << n;
+    std::size_t end = report.find(trailer, head);
+    ASSERT_NE(end, std::string::npos) << "listing " << n;
+    EXPECT_EQ(report.find(header, head + 1), report.find(header, end)) << "listing " << n;
+    at = end;
+  }
+  EXPECT_EQ(report.find(header, at), std::string::npos);
+}
+
+// A directory that cannot be read is reported and counted, not taken for an
+// empty one. Permissions do not bind the superuser: the run then drops to
+// an unprivileged user.
+TEST_F(BatchTest, UnreadableSubdirectoryIsReported) {
+  fs::create_directories(dir_ / "fr/LOCKED");
+  WriteFile(dir_ / "fr/LOCKED/MENU.UIM", ReadFile(BatchData("small.uim")));
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.path()))
+    fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(dir_.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(dir_ / "fr/LOCKED", fs::perms::none);
+  test::FullDiskRun run = test::RunAsIfOnAFullDisk(1 << 30, [&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return -3;
+    return Simulate({"fr/*.uim", "/S"}).code;
+  });
+  fs::permissions(dir_ / "fr/LOCKED", fs::perms::owner_all);
+  EXPECT_EQ(run.result, 9);
+  const std::string report = ReadFile(dir_ / "out/NXUIMSIM.SUM");
+  EXPECT_NE(report.find("LOCKED                                    DIR1 directory cannot be "
+                        "read: Permission denied."),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("                 1   Files Could Not Be Processed\n"), std::string::npos);
 }
 
 // Real panel groups simulate to the end, and a group compared with itself
