@@ -286,9 +286,9 @@ void ListingReport::PrintPanel(const Panel* left, const Panel* right, bool first
   };
 #pragma GCC diagnostic pop
   Write("\n\n" + Tildes(total, firstOfFile) + "\n");
-  Write(Compose(left != nullptr ? fileLine(l) : "",
-                right != nullptr && r != nullptr ? fileLine(*r) : "", half, false) +
-        "\n");
+  // The file lines name both files of a comparison, also above a panel that
+  // only one of them has.
+  Write(Compose(fileLine(l), r != nullptr ? fileLine(*r) : "", half, false) + "\n");
   Write(Compose(left != nullptr ? renderer_.Heading(left->marker, false) : "",
                 right != nullptr ? renderer_.Heading(right->marker, true) : "", half, false) +
         "\n");
