@@ -85,6 +85,22 @@ TEST_F(UimPreview, ListsTheTableOfContents) {
   EXPECT_EQ(run.out, "    2  LAST" + std::string(30, ' ') + "\n1 entries\n");
 }
 
+// Names and texts of a document reach the terminal with their control
+// characters escaped, in the preview and in the table of contents.
+TEST_F(UimPreview, ControlCharactersAreShownEscaped) {
+  const std::string source = bench_.Scratch("escape.uim");
+  WriteFile(source,
+            ":PNLGRP.\n:PANEL NAME=E\x1b]0;X\x07Y DEPTH=5.T\x1b[31mitle\n:EPANEL.\n:EPNLGRP.\n");
+  ASSERT_EQ(Run({"import", "PV", source}).code, 0);
+  for (const auto& args : {std::vector<std::string>{"toc", "PV", "escape.uim"},
+                           std::vector<std::string>{"show", "PV", "escape.uim", "2"}}) {
+    auto run = Run(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.find_first_of("\x1b\x07"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("E\\x1B]0;X\\x07Y"), std::string::npos) << run.out;
+  }
+}
+
 // A panel group beside its own identity export: NXUIMSIM finds every panel
 // on both sides, and each row of the listing is the same on the left and on
 // the right.
