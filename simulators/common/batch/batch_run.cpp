@@ -19,6 +19,7 @@
 #include "zev/platform/directory.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/printable.h"
+#include "zev/platform/temp_file.h"
 #include "zev/platform/terminal_progress.h"
 #include "zev/platform/text_case.h"
 #include "zev/simulators/batch.h"
@@ -62,8 +63,11 @@ std::vector<std::string> FilesIn(const std::string& directory, const std::string
   errno = 0;
   std::vector<platform::DirEntry> entries = platform::ListDirectory(directory, spec, &ok);
   if (error != nullptr) *error = ok ? 0 : (errno != 0 ? errno : EIO);
+  // A file on its way to replace another (the report of this very run, when
+  // it is written into DIR1) is no source.
   for (const platform::DirEntry& entry : entries)
-    if (!entry.isDirectory) names.push_back(entry.name);
+    if (!entry.isDirectory && entry.name.rfind(platform::kSiblingTempPrefix, 0) != 0)
+      names.push_back(entry.name);
   return names;
 }
 

@@ -271,6 +271,15 @@ TEST_F(BatchTest, FolderModeWithUpdatedPanelsOnly) {
   EXPECT_NE(run.report.find("                 0   Files Simulated \n"), std::string::npos);
 }
 
+// A report written into DIR1 is not simulated while it is being written.
+TEST_F(BatchTest, ReportOnItsWayIsNoSource) {
+  WriteFile(dir_ / "TOP.UIM", ReadFile(BatchData("small.uim")));
+  BatchResult run = Simulate({"*"}, true);
+  EXPECT_EQ(run.code, 0) << run.console;
+  EXPECT_NE(run.console.find("TOP.UIM"), std::string::npos);
+  EXPECT_EQ(run.console.find(".zevtmp"), std::string::npos) << run.console;
+}
+
 // A pipe or a device under a source's name is reported, not waited on.
 TEST_F(BatchTest, PipeNamedLikeASourceIsReportedNotRead) {
   ASSERT_EQ(mkfifo((dir_ / "fr/PIPE.UIM").c_str(), 0600), 0);
