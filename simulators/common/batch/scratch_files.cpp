@@ -13,7 +13,8 @@ namespace {
 // The files to remove when a signal ends the program. The handler may only
 // make async-signal-safe calls, so the paths wait in fixed buffers.
 constexpr int kMaxRemoved = 16;
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE: the console piped into a program that stopped reading (head).
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 char gRemoved[kMaxRemoved][PATH_MAX];
 volatile sig_atomic_t gRemovedInUse[kMaxRemoved];
 struct sigaction gPrevious[std::size(kSignals)];

@@ -1,6 +1,7 @@
 // The screen image and listing files of a run. Without /T they are safe
 // temporary files, removed at the end of the run, also when it fails or is
-// interrupted (Ctrl-C, SIGTERM, SIGHUP); with /T they carry the fixed names
+// interrupted (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT, or SIGPIPE when the console
+// is piped into a program that stopped reading); with /T they carry the fixed names
 // STEM.001, STEM.002 ... in the report directory and are kept. Other files
 // of the run (the report on its way) may be removed at an interrupt too.
 #pragma once

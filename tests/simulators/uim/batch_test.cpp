@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -350,6 +351,28 @@ TEST_F(BatchTest, InterruptLeavesTheOldReportAndNoTemporaryFile) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   EXPECT_EQ(ReadFile(dir_ / "out/NXUIMSIM.SUM"), before);
   EXPECT_EQ(Names("out"), std::vector<std::string>{"NXUIMSIM.SUM"});
+  EXPECT_TRUE(Names("tmp").empty());
+}
+
+// A console piped into a program that stopped reading ends the run as the
+// pipe's signal would, without leaving temporary files behind.
+TEST_F(BatchTest, ClosedConsolePipeLeavesNoTemporaryFile) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int ends[2];
+    if (pipe(ends) != 0) _exit(3);
+    close(ends[0]);
+    std::signal(SIGPIPE, SIG_DFL);
+    fs::current_path(dir_.path());
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    const char* argv[] = {"NXUIMSIM", "fr/*.uim", "en", "/O", "out/NXUIMSIM.SUM"};
+    _exit(simulators::RunBatch(5, argv, renderer_, UimBatchWords(), fdopen(ends[1], "w")));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+  EXPECT_TRUE(Names("out").empty());
   EXPECT_TRUE(Names("tmp").empty());
 }
 
