@@ -494,18 +494,19 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
     return kBatchFailed;
   }
   const Counters& c = run.counters();
-  std::fprintf(console,
-               "\r--Files processed: %d, errors: %d, miss: %d, extra: %d. \n"
-               "--See \"%s\" for simulation.\n",
-               c.simulated, c.errorFiles, c.missing, c.extra,
-               platform::Printable(reportPath).c_str());
   report.Trailer(c);
+  // The summary points to the report only once the listing is in it.
   std::string why = "write error";
   if (!report.ok() || !out.Commit(&why)) {
     std::fprintf(console, "  Output report file cannot be written: %s (%s)\n",
                  platform::Printable(reportPath).c_str(), platform::Printable(why).c_str());
     return kBatchFailed;
   }
+  std::fprintf(console,
+               "\r--Files processed: %d, errors: %d, miss: %d, extra: %d. \n"
+               "--See \"%s\" for simulation.\n",
+               c.simulated, c.errorFiles, c.missing, c.extra,
+               platform::Printable(reportPath).c_str());
   return c.simulated > 0 && c.errorFiles == 0 && c.unprocessed == 0 ? kBatchOk : kBatchErrors;
 }
 

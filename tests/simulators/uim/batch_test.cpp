@@ -324,6 +324,18 @@ TEST_F(BatchTest, FailedRunLeavesTheOldReportAsItWas) {
     EXPECT_EQ(Names("out"), std::vector<std::string>{"NXUIMSIM.SUM"}) << append;
     EXPECT_TRUE(Names("tmp").empty()) << append;
   }
+  // The listing is complete, but the report cannot take it: no summary
+  // points to it.
+  WriteFile(dir_ / "out/NXUIMSIM.SUM", std::string(50000, '-'));
+  test::FullDiskRun full = test::RunAsIfOnAFullDisk(20000, [&] {
+    BatchResult run = Simulate({"fr/SMALL.UIM", "/A"});
+    return run.console.find("--See") == std::string::npos &&
+                   run.console.find("  Output report file cannot be written: ") != std::string::npos
+               ? run.code
+               : -1;
+  });
+  EXPECT_EQ(full.result, 99);
+  EXPECT_EQ(ReadFile(dir_ / "out/NXUIMSIM.SUM"), std::string(50000, '-'));
 }
 
 // Ctrl-C in the middle of a run removes its temporary files and leaves the
