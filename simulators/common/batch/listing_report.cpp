@@ -97,14 +97,17 @@ std::string ListingRow(std::string_view row, int* errors) {
 
 }  // namespace
 
+// A panel of a screen image file: its marker line, and where its rows (the
+// lines up to the end marker) start. The rows are read as they are written
+// to the report, so that a panel of a million rows is never held whole.
 struct ListingReport::Panel {
   std::string marker;
-  std::vector<std::string> rows;  // the lines up to the end marker
+  Image* image = nullptr;
+  std::int64_t rowsAt = 0;
 };
 
-// A screen image file read panel by panel: its marker line and the lines up
-// to the end marker. Lines outside panels (the block of a file without
-// panels) are passed over.
+// A screen image file read panel by panel. Lines outside panels (the block
+// of a file without panels) are passed over.
 class ListingReport::Image {
  public:
   explicit Image(std::FILE* file) : lines_((std::fseek(file, 0, SEEK_SET), file)) {}
@@ -117,12 +120,17 @@ class ListingReport::Image {
     }
     Chomp(&line);
     panel->marker = std::move(line);
-    panel->rows.clear();
-    while (lines_.Next(&line)) {
-      if (line.compare(0, 3, "*@E") == 0) break;
-      Chomp(&line);
-      panel->rows.push_back(std::move(line));
-    }
+    panel->image = this;
+    panel->rowsAt = lines_.Tell();
+    return true;
+  }
+
+  // Goes to the first row of `panel`.
+  bool Rows(const Panel& panel) { return lines_.Seek(panel.rowsAt); }
+  // The next row of the panel; false at its end marker or the end of the file.
+  bool Row(std::string* row) {
+    if (!lines_.Next(row) || row->compare(0, 3, "*@E") == 0) return false;
+    Chomp(row);
     return true;
   }
 
@@ -293,19 +301,20 @@ void ListingReport::PrintPanel(const Panel* left, const Panel* right, bool first
                 right != nullptr ? renderer_.Heading(right->marker, true) : "", half, false) +
         "\n");
   Write(Tildes(total, false) + "\n");
-  std::size_t rows =
-      std::max(left != nullptr ? left->rows.size() : 0, right != nullptr ? right->rows.size() : 0);
-  auto row = [&](const Panel* panel, std::size_t i) {
-    return panel != nullptr && i < panel->rows.size() ? ListingRow(panel->rows[i], errors)
-                                                      : std::string();
+  // The rows of both sides, side by side, until both have ended.
+  bool leftRows = left != nullptr && left->image->Rows(*left);
+  bool rightRows = right != nullptr && right->image->Rows(*right);
+  std::string row;
+  auto next = [&](const Panel* panel, bool* more) {
+    *more = *more && panel->image->Row(&row);
+    return *more ? ListingRow(row, errors) : std::string();
   };
-  std::string lines;
-  for (std::size_t i = 0; i < rows; ++i) {
-    std::string leftRow = row(left, i);
-    std::string rightRow = row(right, i);
-    lines += "\n" + Compose(leftRow, rightRow, half, true);
+  for (;;) {
+    std::string leftRow = leftRows ? next(left, &leftRows) : std::string();
+    std::string rightRow = rightRows ? next(right, &rightRows) : std::string();
+    if (!leftRows && !rightRows) break;
+    Write("\n" + Compose(leftRow, rightRow, half, true));
   }
-  Write(lines);
   open_ = true;
   anyPanel_ = true;
 }
