@@ -8,6 +8,7 @@
 #include "segment_reader.h"
 #include "uim_text.h"
 #include "zev/platform/message_box.h"
+#include "zev/platform/text_case.h"
 #include "zev/uimsim/simulate.h"
 #include "zev/uimsim/unit_reader.h"
 
@@ -18,12 +19,6 @@ constexpr std::size_t kSegmentLength = 4096;
 constexpr std::size_t kTocField = 127;
 
 constexpr std::string_view kPanelStarts[] = {":PANEL", ":HELP", ":PRTPNL", ":PRTHEAD"};
-
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 // The panel tag the (upper-cased) text starts with, or empty.
 std::string_view PanelStart(std::string_view upper) {
@@ -77,7 +72,7 @@ std::int32_t ShowPanel(ZEVHDOC document, ZEVHVIEW view, bool debug) {
   const std::uint16_t cursor = number;
   std::string_view start;
   while (code == ZEV_API_OK) {
-    std::string upper = Upper(text);
+    std::string upper = platform::AsciiUpper(text);
     start = PanelStart(upper);
     if (!start.empty()) {
       found = true;
@@ -155,7 +150,7 @@ std::int32_t AddTableOfContents(ZEVHDOC document, ZEVHTOC toc) {
       if (ZEVADDTOTOC(document, &segment, line, toc) != ZEV_API_OK) break;
     }
     if (end) break;
-    if (!entry.pending) text = Upper(text);
+    if (!entry.pending) text = platform::AsciiUpper(text);
     if (!PanelStart(text).empty()) {
       entry = {TocName(text), {}, number, true, true};
     } else if (entry.awaitingText) {

@@ -448,8 +448,7 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
   if (s.folder) {
     // Folder names are upper case on disk; a folder made under another case
     // by hand is still found by its own name.
-    std::string upper = s.folderName;
-    for (char& c : upper) c = platform::AsciiUpper(c);
+    std::string upper = platform::AsciiUpper(s.folderName);
     folderPath = host::FindFolder(upper);
     if (folderPath.empty()) folderPath = host::FindFolder(s.folderName);
     // The run goes on: its report then lists nothing and it ends with 9.

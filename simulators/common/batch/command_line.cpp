@@ -26,11 +26,6 @@ bool IsOption(std::string_view word) {
   return word[0] == '/' && IsOptionName(word.substr(1));
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = platform::AsciiUpper(c);
-  return text;
-}
-
 // A path with "\" or "/" as separators, split behind its last separator.
 struct SplitPath {
   std::string directory;  // keeps its separator; "" when there is none
@@ -75,7 +70,7 @@ CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i] != nullptr ? argv[i] : "";
     if (IsOption(word)) {
-      const std::string name = Upper(word.substr(1));
+      const std::string name = platform::AsciiUpper(word.substr(1));
       // An option's value is the next word unless that is an option itself.
       auto value = [&](std::string* out) {
         if (i + 1 >= argc || argv[i + 1] == nullptr || IsOption(argv[i + 1])) return false;
@@ -113,7 +108,7 @@ CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
       } else if (name == "P") {
         if (value(&s->panelPattern)) {
           s->panelFilter = true;
-          s->panelPattern = Upper(s->panelPattern);
+          s->panelPattern = platform::AsciiUpper(s->panelPattern);
         }
       } else if (name == "O") {
         std::string path;
@@ -145,7 +140,7 @@ CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
       }
       s->haveFirst = true;
       s->firstDirectoryPart = split.directory;
-      s->fileSpec = Upper(split.name);
+      s->fileSpec = platform::AsciiUpper(split.name);
       s->dir1 = ResolveDirectory(split.directory);
     } else if (paths == 2) {
       // A last component that names a directory belongs to the directory:

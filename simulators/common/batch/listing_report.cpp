@@ -32,11 +32,6 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = platform::AsciiUpper(c);
-  return text;
-}
-
 void PadTo(std::string* text, std::size_t width) {
   if (text->size() < width) text->append(width - text->size(), ' ');
 }
@@ -184,10 +179,10 @@ void ListingReport::Header(const BatchSettings& settings, const std::tm& now) {
                now.tm_min));
   if (s.folder) {
     Write(Format(" %20s 1st Folder (DIR1):     %-s\n", " ",
-                 Upper(s.folderName + "  (" + s.kind1 + ")").c_str()));
+                 platform::AsciiUpper(s.folderName + "  (" + s.kind1 + ")").c_str()));
     if (s.comparison)
       Write(Format(" %20s 2nd Folder (DIR2):     %-s\n", " ",
-                   Upper(s.folderName + "  (" + s.kind2 + ")").c_str()));
+                   platform::AsciiUpper(s.folderName + "  (" + s.kind2 + ")").c_str()));
     if (!s.firstDirectoryPart.empty())
       Write(Format(" %20s Directory:             %-s\n", " ", s.firstDirectoryPart.c_str()));
   } else {
@@ -217,15 +212,15 @@ void ListingReport::Header(const BatchSettings& settings, const std::tm& now) {
 }
 
 void ListingReport::EnterSubdirectory(std::string left, std::string right) {
-  subdirectory_[0] = Upper(std::move(left));
-  subdirectory_[1] = Upper(std::move(right));
+  subdirectory_[0] = platform::AsciiUpper(std::move(left));
+  subdirectory_[1] = platform::AsciiUpper(std::move(right));
   subdirectoryDue_ = true;
   subdirectoryNamed_ = false;
 }
 
 void ListingReport::SubdirectoryEntry(std::string_view name, std::string_view message) {
   CloseLine();
-  Write(Format("%-40s", Upper(std::string(name)).c_str()) +
+  Write(Format("%-40s", platform::AsciiUpper(std::string(name)).c_str()) +
         Format("  %-80.*s\n", static_cast<int>(message.size()), message.data()));
 }
 
