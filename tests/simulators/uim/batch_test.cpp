@@ -437,6 +437,7 @@ TEST_F(BatchTest, UnreadableSubdirectoryIsReported) {
     return Simulate({"fr/*.uim", "/S"}).code;
   });
   fs::permissions(dir_ / "fr/LOCKED", fs::perms::owner_all);
+  if (run.result == -3) GTEST_SKIP() << "the superuser cannot become an unprivileged user here";
   EXPECT_EQ(run.result, 9);
   const std::string report = ReadFile(dir_ / "out/NXUIMSIM.SUM");
   EXPECT_NE(report.find("LOCKED                                    DIR1 directory cannot be "
