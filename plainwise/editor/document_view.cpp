@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,7 +22,6 @@
 namespace zev::plwed {
 namespace {
 
-constexpr char kDocumentClass[] = "PLWDocument";
 constexpr uint16_t kTokensPerRound = 146;
 
 std::vector<DocumentView*>& Views() {
@@ -132,6 +133,11 @@ bool DocumentView::SameText() const {
     }
   }
   return k == stretches_.size() && !stretches_.empty();
+}
+
+void DocumentView::Attach(ZEVBDOCUMENT* document) {
+  document_ = document;
+  stretches_.clear();
 }
 
 void DocumentView::Refresh(ZEVBDOCUMENT* document) {
@@ -513,16 +519,42 @@ void ViewRefresh(void*, ZEVBDOCUMENT* document) {
   if (DocumentView* view = DocumentView::Showing(document)) view->Refresh(document);
 }
 
-ZEVHWND CreateView(void*, ZEVHWND parent, const char* className, const char*, uint32_t, ZEVHWND,
-                   uint32_t, const void*) {
-  if (!OnGuiThread() || className == nullptr || std::strcmp(className, kDocumentClass) != 0)
-    return nullptr;
-  auto* owner = reinterpret_cast<QWidget*>(parent);
+// The library's analysis document window is this view, in the pane that
+// owns the context.
+ZEVHWND OpenView(void*, PlwContext* plw, ZEVHWND owner, const char* title) {
+  if (!OnGuiThread() || plw == nullptr) return nullptr;
+  auto* pane = reinterpret_cast<QWidget*>(owner);
   auto& owners = Owners();
-  if (std::find(owners.begin(), owners.end(), owner) == owners.end()) return nullptr;
-  auto* view = new DocumentView(owner);
+  if (std::find(owners.begin(), owners.end(), pane) == owners.end()) return nullptr;
+  auto* view = new DocumentView(pane);
+  view->setWindowTitle(FromHostText(title != nullptr ? title : ""));
+  view->Attach(&plw->document);
   view->show();
   return view->handle();
+}
+
+void CloseView(void*, PlwContext*, ZEVHWND window) {
+  if (OnGuiThread()) delete DocumentView::FromHandle(window);
+}
+
+void Redraw(void*, ZEVHWND owner, int32_t on) {
+  if (!OnGuiThread()) return;
+  auto* pane = reinterpret_cast<QWidget*>(owner);
+  auto& owners = Owners();
+  if (std::find(owners.begin(), owners.end(), pane) == owners.end()) return;
+  pane->setUpdatesEnabled(on != 0);
+  if (on != 0) pane->update();
+}
+
+int32_t LoadString(void*, ZEVHMODULE, uint16_t id, char* buffer, uint16_t size) {
+  if (id != PLW_DOCUMENT_TITLE_STRING || buffer == nullptr || size == 0) return 0;
+  std::snprintf(buffer, size, "%s", "Document");
+  return 1;
+}
+
+void Focus(void*, ZEVHWND window) {
+  if (!OnGuiThread()) return;
+  if (DocumentView* view = DocumentView::FromHandle(window)) view->setFocus();
 }
 
 void Cell(void*, uint16_t* width, uint16_t* height) {
@@ -569,12 +601,19 @@ ViewReceivers::ViewReceivers() {
   receivers.dispatch = Dispatch;
   receivers.command = ViewCommand;
   receivers.refresh = ViewRefresh;
-  receivers.createWindow = CreateView;
   receivers.cell = Cell;
   ZevSetReceivers(&receivers);
+  PLWVIEWRECEIVER view{};
+  view.open = OpenView;
+  view.close = CloseView;
+  view.redraw = Redraw;
+  view.loadString = LoadString;
+  view.focus = Focus;
+  PLWSetViewReceiver(&view);
 }
 
 ViewReceivers::~ViewReceivers() {
+  PLWSetViewReceiver(nullptr);
   ZevSetReceivers(nullptr);
 }
 

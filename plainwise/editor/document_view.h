@@ -1,9 +1,9 @@
 // The analysis document view: the working segmented file of the context as
-// the writer reads and edits it. The library opens it (PLWVisualStart) by
-// creating a window of class "PLWDocument" through the host's window
-// receiver; the editor's receivers make that window this view, draw the
-// document again when the library asks, and carry out the editor commands
-// the document model leaves to its view (cut, copy, paste, undo, find ...).
+// the writer reads and edits it. The library opens it (PLWVisualStart)
+// through the view receiver the editor installs; the core services' refresh
+// receiver has it drawn again, and their command receiver hands it the
+// editor commands the document model leaves to its view (cut, copy, paste,
+// undo, find ...).
 //
 // Each visible segment is one stretch of the view's text. Translatable
 // segments can be edited in the full display style; an edit never crosses a
@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "zev/plainwise/zevplw.h"
 #include "zev/zevdll.h"
 
 namespace zev::plwed {
@@ -31,6 +32,7 @@ class DocumentView : public QPlainTextEdit {
   // The view that shows the document, or null.
   static DocumentView* Showing(const ZEVBDOCUMENT* document);
 
+  void Attach(ZEVBDOCUMENT* document);
   // Draws the document again: the text when its segments changed, then the
   // current segment and the marked text.
   void Refresh(ZEVBDOCUMENT* document);

@@ -25,7 +25,6 @@ EditorApp::EditorApp(const QStringList& arguments) {
   for (std::string& word : words_) vector_.push_back(word.data());
   vector_.push_back(nullptr);
 
-  UtlSetULong(1, reinterpret_cast<ZEVULONG>(Instance()));
   UtlInitUtils(Instance());
   QDAMInit();
   SetupUtils(Instance(), nullptr);

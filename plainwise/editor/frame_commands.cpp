@@ -4,12 +4,15 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QStatusBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "document_view.h"

@@ -36,7 +36,6 @@ namespace {
 constexpr int kTimerMilliseconds = 250;
 constexpr auto kPreparationPause = std::chrono::milliseconds(100);
 constexpr uint16_t kPrepared = 2;
-constexpr uint16_t kMessageBadSegment = 2;
 constexpr uint16_t kMessageMissingFile = 43;
 constexpr uint16_t kMessageNoPreparation = 400;
 
@@ -390,12 +389,16 @@ void MainFrame::Prepare() {
   if (c->stop == 0 && PLWCopySegFile(c) == 0) c->stop = 1;
   if (c->stop == 0 && PLWLoadPLWResults(c, 0) == 0) c->stop = 1;
   // Written last: the main thread acts on it.
-  if (c->stop == 0) std::atomic_ref<uint16_t>(c->preparationState).store(kPrepared);
+  if (c->stop == 0) {
+    std::atomic_thread_fence(std::memory_order_release);
+    c->preparationState = kPrepared;
+  }
 }
 
 void MainFrame::OnTimer() {
   if (viewOpened_ || closing_) return;
-  uint16_t state = std::atomic_ref<uint16_t>(context_->preparationState).load();
+  uint16_t state = context_->preparationState;
+  std::atomic_thread_fence(std::memory_order_acquire);
   if (state == kPrepared) {
     timer_->stop();
     if (preparation_.joinable()) preparation_.join();
@@ -526,7 +529,8 @@ void MainFrame::EndDocument() {
     PLWWriteDoc(context_);
   }
   // The view goes before the document it shows.
-  if (DocumentView* view = pane_->view()) delete view;
+  if (viewOpened_) PLWVisualEnd(context_);
+  delete pane_->view();
   PLWFreeDoc(&context_->document);
 }
 

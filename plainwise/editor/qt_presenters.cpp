@@ -197,7 +197,10 @@ void EndProgress(void*, PLWPROGRESS* face, int32_t value) {
 }  // namespace
 
 QtPresenters::QtPresenters() {
-  platform::SetBoxPresenter(ShowMessageBox);
+  // A presenter that the embedding program installed first (a test's
+  // recorder) stays.
+  previousBoxes_ = platform::SetBoxPresenter(ShowMessageBox);
+  if (previousBoxes_) platform::SetBoxPresenter(previousBoxes_);
   PLWPROGRESSPRESENTER presenter{nullptr,          RunProgress,      SetProgressText,
                                  SetProgressTimer, PostProgress, EndProgress};
   PLWSetProgressPresenter(&presenter);
@@ -205,7 +208,7 @@ QtPresenters::QtPresenters() {
 
 QtPresenters::~QtPresenters() {
   PLWSetProgressPresenter(nullptr);
-  platform::SetBoxPresenter({});
+  platform::SetBoxPresenter(previousBoxes_);
 }
 
 }  // namespace zev::plwed

@@ -1,0 +1,273 @@
+// The style editor, offscreen: it starts on a document whose segmented file
+// and results are ready, the writer walks the findings, applies a proposal,
+// filters a rule and saves, and the document on disk has the change; and
+// its settings are written and read back.
+#include <QAction>
+#include <QListWidget>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "command_ids.h"
+#include "document_view.h"
+#include "editor_app.h"
+#include "editor_settings.h"
+#include "help_window.h"
+#include "main_frame.h"
+#include "problem_bar.h"
+#include "results_bar.h"
+#include "zev/platform/message_box.h"
+
+using namespace zev::plwed;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The rows of two rules the results below use.
+constexpr int kPassives = 35;    // SIMPLEPASS
+constexpr int kRestricted = 33;  // R_WORDS
+
+const char kDocument[] =
+    "The file is read by the server.\n"
+    "Utilize the key to close the window.\n";
+const char kSegmented[] =
+    ":qff n=1.The file is read by the server.\n:eqff."
+    ":qff n=2.Utilize the key to close the window.\n:eqff.";
+const char kPassiveLine[] =
+    " 1 0 1 SIMPLEPASS 35 30 30 1 Passive voice: make the agent the subject.&%1The file is "
+    "read by the server&%2The server reads the file";
+const char kRestrictedLine[] =
+    " 2 0 1 R_WORDS 33 7 7 1 Restricted word.&%1Utilize&%2Use";
+const char kSummary[] = "SUMMARY 15 2 2 7.5 50\r\n";
+
+}  // namespace
+
+class EditorTest : public QObject {
+  Q_OBJECT
+
+ private:
+  fs::path root_;
+  std::vector<zev::platform::Box> boxes_;
+
+  fs::path Path(const char* name) const { return root_ / name; }
+  QStringList Arguments() const {
+    return {"zevplwed",
+            QString::fromStdString("/FILES=(" + Path("guide.txt").string() + "," +
+                                   Path("guide.seg").string() + "," + Path("guide.res").string() +
+                                   ")"),
+            "/MARKUP=ZEVANSI"};
+  }
+  // Boxes are recorded and answered with their default button.
+  void RecordBoxes() {
+    zev::platform::SetBoxPresenter([this](const zev::platform::Box& box) {
+      boxes_.push_back(box);
+      return box.defaultAnswer;
+    });
+  }
+  static QTreeWidgetItem* Problems(MainFrame* frame) { return frame->resultsBar()->ProblemsItem(0); }
+
+ private slots:
+  void init() {
+    root_ = fs::temp_directory_path() / ("zevplwed-test-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "settings");
+    ::setenv("ZEV_ROOT", root_.c_str(), 1);
+    ::unsetenv("ZEV_PROFILE");
+    ::setenv("ZADIZOV", (root_ / "help").c_str(), 1);
+    fs::create_directories(root_ / "help" / "HELP");
+    WriteText(root_ / "help" / "HELP" / "SIMPLEPA.HTM", "<html><body><h1>Passives</h1></body></html>");
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString((root_ / "settings").string()));
+    WriteText(Path("guide.txt"), kDocument);
+    WriteText(Path("guide.seg"), kSegmented);
+    WriteText(Path("guide.res"), std::string(kPassiveLine) + "\r\n" + kRestrictedLine + "\r\n" + kSummary);
+    boxes_.clear();
+    RecordBoxes();
+  }
+
+  void cleanup() {
+    zev::platform::SetBoxPresenter({});
+    fs::remove_all(root_);
+  }
+
+  void walksAppliesFiltersAndSaves() {
+    EditorApp editor(Arguments());
+    MainFrame* frame = editor.frame();
+    QVERIFY(frame != nullptr);
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    QVERIFY(frame->windowTitle().endsWith("guide.txt"));
+
+    // The findings are listed and the first is shown.
+    QTreeWidgetItem* problems = Problems(frame);
+    QCOMPARE(problems->childCount(), 2);
+    QCOMPARE(frame->resultsBar()->SummaryItem(0)->text(0), QString("Clarity: 50%"));
+    QTreeWidget* tree = frame->resultsBar()->tree();
+    QCOMPARE(tree->currentItem(), problems->child(0));
+    QCOMPARE(frame->problemBar()->Rule(), kPassives);
+    std::string proposal;
+    uint16_t kind = 0;
+    QVERIFY(frame->problemBar()->SelectedProposal(&proposal, &kind));
+    QCOMPARE(proposal, std::string("The server reads the file"));
+    QCOMPARE(kind, kReplace);
+    // The document view marks the problem text.
+    PlwContext* context = editor.context();
+    QCOMPARE(context->document.currentSegment, 1u);
+    QCOMPARE(context->document.markLength, 30u);
+
+    // Walking: the next finding, then no further one (message 952).
+    frame->action(Command::NextProblem)->trigger();
+    QCOMPARE(tree->currentItem(), problems->child(1));
+    QCOMPARE(frame->problemBar()->Rule(), kRestricted);
+    QCOMPARE(context->document.currentSegment, 2u);
+    frame->action(Command::NextProblem)->trigger();
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QVERIFY(boxes_[0].title.find("952") != std::string::npos);
+
+    // Applying the passive's proposal changes segment 1 and takes the
+    // finding off the list.
+    tree->setCurrentItem(problems->child(0));
+    QVERIFY(frame->action(Command::ApplyProposal)->isEnabled());
+    frame->action(Command::ApplyProposal)->trigger();
+    QCOMPARE(std::string(ZEVBGetSeg(&context->document, 1)->text),
+             std::string("The server reads the file.\n"));
+    QCOMPARE(problems->childCount(), 1);
+    QCOMPARE(frame->problemBar()->Rule(), kRestricted);
+    QVERIFY(frame->resultsBar()->SummaryItem(0)->text(0) != QString("Clarity: 50%"));
+    QVERIFY(frame->pane()->view()->toPlainText().startsWith("The server reads the file."));
+
+    // Filtering out the restricted words hides the last finding.
+    QTabWidget* tabs = frame->resultsBar()->tabs();
+    tabs->setCurrentIndex(1);
+    auto* filter = frame->resultsBar()->findChild<QListWidget*>("ruleFilter");
+    filter->item(kRestricted - 1)->setCheckState(Qt::Unchecked);
+    tabs->setCurrentIndex(0);
+    QCOMPARE(Problems(frame)->childCount(), 0);
+
+    // Saving writes the document through the host and the results without
+    // the handled finding; the filtered one stays in the file.
+    frame->action(Command::Save)->trigger();
+    QCOMPARE(ReadText(Path("guide.txt")),
+             std::string("The server reads the file.\nUtilize the key to close the window.\n"));
+    QCOMPARE(ReadText(Path("guide.res")), std::string(kRestrictedLine) + "\r\n*" + kSummary);
+    QVERIFY(ReadText(Path("guide.seg")).find("The server reads the file.") != std::string::npos);
+
+    // Help for the current rule opens the help window on its page.
+    tree->setCurrentItem(nullptr);
+    frame->close();
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(ReadRuleChecks()[kRestricted], false);
+    QCOMPARE(ReadRuleChecks()[kPassives], true);
+  }
+
+  void showsRuleHelp() {
+    EditorApp editor(Arguments());
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    frame->action(Command::RuleHelp)->trigger();
+    QVERIFY(frame->helpWindow()->isVisible());
+    QVERIFY(frame->helpWindow()->windowTitle() == "PLW Help");
+    // A rule without a page: message 13, and the window stays as it was.
+    frame->action(Command::NextProblem)->trigger();
+    frame->action(Command::RuleHelp)->trigger();
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QVERIFY(boxes_[0].title.find("13") != std::string::npos);
+    frame->helpWindow()->move(40, 50);
+    frame->helpWindow()->resize(300, 200);
+    frame->helpWindow()->close();
+    QVERIFY(!frame->helpWindow()->isVisible());
+    QRect rect;
+    QVERIFY(ReadWindowRect(kHelpWindowSection, &rect));
+    QCOMPARE(rect.size(), QSize(300, 200));
+    frame->close();
+  }
+
+  void leavesWithoutSaving() {
+    EditorApp editor(Arguments());
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    frame->action(Command::ApplyProposal)->trigger();
+    frame->action(Command::LeaveWithoutSaving)->trigger();
+    QCOMPARE(ReadText(Path("guide.txt")), std::string(kDocument));
+    QCOMPARE(ReadText(Path("guide.res")),
+             std::string(kPassiveLine) + "\r\n" + kRestrictedLine + "\r\n" + kSummary);
+  }
+
+  void badCommandLineStillCloses() {
+    // Four names: message 941, nothing locked, and the editor closes when
+    // the preparation fails.
+    EditorApp editor({"zevplwed", "/FILES=(a b c d)"});
+    QVERIFY(editor.frame() != nullptr);
+    editor.frame()->show();
+    QTRY_VERIFY_WITH_TIMEOUT(editor.context()->stop != 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.frame()->isVisible(), 5000);
+    QVERIFY(!boxes_.empty());
+    QVERIFY(boxes_[0].title.find("941") != std::string::npos);
+  }
+
+  void settingsRoundTrip() {
+    QWidget window;
+    window.setGeometry(120, 80, 640, 480);
+    WriteWindowRect(kMainWindowSection, window);
+    QRect rect;
+    QVERIFY(ReadWindowRect(kMainWindowSection, &rect));
+    QCOMPARE(rect.size(), QSize(640, 480));
+    RuleChecks checks;
+    checks.fill(true);
+    checks[7] = false;
+    checks[41] = false;
+    WriteRuleChecks(checks);
+    QCOMPARE(ReadRuleChecks(), checks);
+    // The INI file under "Plainwise Editor" holds the registry's sections.
+    auto settings = OpenSettings();
+    QVERIFY(settings->fileName().endsWith("Plainwise Editor/Plainwise Editor.ini"));
+    QCOMPARE(settings->value("ZevPLW-Exception/7").toInt(), 0);
+    QCOMPARE(settings->value("ZevPLW-Exception/8").toInt(), 1);
+    QCOMPARE(settings->value("ZevPLW-WorkBench/RectRight").toInt() -
+                 settings->value("ZevPLW-WorkBench/RectLeft").toInt(),
+             640);
+    // A rectangle reaching 2000 or beyond is not used.
+    settings->setValue("ZevPLW-WorkBench/RectRight", 2000);
+    settings->sync();
+    QVERIFY(!ReadWindowRect(kMainWindowSection, &rect));
+  }
+
+  void hiddenBarsComeBackFloating() {
+    {
+      EditorApp editor(Arguments());
+      MainFrame* frame = editor.frame();
+      frame->show();
+      QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+      frame->resultsBar()->hide();
+      frame->close();
+    }
+    EditorApp editor(Arguments());
+    MainFrame* frame = editor.frame();
+    QVERIFY(!frame->resultsBar()->isHidden());
+    QVERIFY(frame->resultsBar()->isFloating());
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    frame->close();
+  }
+};
+
+QTEST_MAIN(EditorTest)
+#include "editor_test.moc"
