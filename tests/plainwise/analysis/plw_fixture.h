@@ -26,6 +26,11 @@ class FakeEngine {
   FakeEngine(const FakeEngine&) = delete;
   FakeEngine& operator=(const FakeEngine&) = delete;
   int calls() const;
+  // plwAnalyze answers with `result` (a copy the engine owns until
+  // plwFreeBuf) and `flags`; the text it was given is kept.
+  static void Analyze(const std::string& result, uint16_t flags = 0);
+  static std::string analyzedText();
+  static int buffersHeld();
 
  private:
   plainwise::EngineCalls previous_;
