@@ -5,7 +5,10 @@
 // changed. The engine loads its dictionary once here (two seconds or so).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "document_road.h"
+#include "dynamic_symbols.h"
 #include "zev/plainwise/finding_message.h"
 #include "zev/plainwise/zevplw.h"
 #include "zev/platform/c_buffer.h"
@@ -112,6 +115,50 @@ TEST(PlainwiseRoad, ImportCheckApplyWriteBackExport) {
   // The folder's checks still hold: zevhost reads the written-back files.
   r = bench.Run({"check", "DOCS", "guide.txt"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
+}
+
+TEST(ZevplwExports, EveryCallOfTheLibraryIsExported) {
+  std::set<std::string> exported;
+  for (const DynamicSymbol& symbol : DefinedDynamicSymbols(LibraryDir() + "/zevplw.so"))
+    exported.insert(symbol.name);
+  for (const char* name : {"SetupUtils",
+                           "CheckCmdLine",
+                           "PLWHandlers",
+                           "PLWCreateFolderStruct",
+                           "PLWRemoveFolderStruct",
+                           "PLWPrepFile",
+                           "PLWCopySegFile",
+                           "PLWFileExist",
+                           "PLWLockFileList",
+                           "PLWUnLockFileList",
+                           "PLWFileLock",
+                           "PLWQueryChanges",
+                           "PLWCutCopyEnabled",
+                           "PLWGetStyle",
+                           "PLWLoadPLWResults",
+                           "PLWSavePLWResults",
+                           "PLWGetExcptFromType",
+                           "PLWGetHTMLFileName",
+                           "PLWConvertToSourcePos",
+                           "PLWAnalyseFile",
+                           "PLWAnalyse",
+                           "PLWTermCollect",
+                           "PLWFile",
+                           "PLWSentence",
+                           "PLWLoadPLWResultSentence",
+                           "PLWSentenceFreeBuf",
+                           "PLWUseProposal",
+                           "PLWWriteDoc",
+                           "PLWFreeDoc",
+                           "PLWFreeSegTables",
+                           "PLWUpdateTermFile",
+                           "PLWVisualStart",
+                           "ZevEFChg",
+                           "ZevEFChgEnd",
+                           "PLWSetViewReceiver",
+                           "PLWVisualEnd",
+                           "PLWDocumentMessage"})
+    EXPECT_EQ(exported.count(name), 1u) << name;
 }
 
 }  // namespace
