@@ -53,14 +53,7 @@ class DocumentWindow : public PlwTest {
     PLWSetViewReceiver(&r);
   }
   ~DocumentWindow() override { PLWSetViewReceiver(nullptr); }
-  void Prepare() {
-    OpenDocument("guide.txt", "Connect the cable.\nPress the button.\nWait.\n");
-    FakeEngine engine([](int32_t*, const std::string&, const std::string& results) {
-      WriteFile(results, "SUMMARY 1 1 0 1.0 100\r\n");
-      return uint16_t{0};
-    });
-    ASSERT_NE(PLWCopySegFile(context_), 0);
-  }
+  void Prepare() { SegmentDocument("guide.txt", "Connect the cable.\nPress the button.\nWait.\n"); }
   View view_;
 };
 

@@ -19,12 +19,7 @@ class Editing : public PlwTest {
  protected:
   // The document segmented and loaded as the style editor has it.
   void Load(const std::string& text) {
-    OpenDocument("guide.txt", text);
-    FakeEngine engine([](int32_t*, const std::string&, const std::string& results) {
-      WriteFile(results, "SUMMARY 1 1 0 1.0 100\r\n");
-      return uint16_t{0};
-    });
-    ASSERT_NE(PLWCopySegFile(context_), 0);
+    SegmentDocument("guide.txt", text);
     ASSERT_TRUE(plainwise::LoadWorkingDocument(context_));
     ASSERT_TRUE(Titles().empty());
   }

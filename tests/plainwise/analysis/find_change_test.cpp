@@ -14,12 +14,7 @@ class FindChange : public PlwTest {
   // A document with its segmented file, as the workbench would have them;
   // the fixture's context lets go of them and of the working folder.
   void Make(const std::string& text) {
-    OpenDocument("guide.txt", text);
-    FakeEngine engine([](int32_t*, const std::string&, const std::string& results) {
-      WriteFile(results, "SUMMARY 1 1 0 1.0 100\r\n");
-      return uint16_t{0};
-    });
-    ASSERT_NE(PLWCopySegFile(context_), 0);
+    SegmentDocument("guide.txt", text);
     PLWUnLockFileList(context_);
     PLWFreeContext(context_);
     document_ = Path("guide.txt");

@@ -140,6 +140,16 @@ void PlwTest::OpenDocument(const std::string& name, const std::string& text) {
   ASSERT_NE(PLWPrepFile(context_), 0);
 }
 
+void PlwTest::SegmentDocument(const std::string& name, const std::string& text) {
+  OpenDocument(name, text);
+  FakeEngine engine([](int32_t*, const std::string&, const std::string& results) {
+    WriteFile(results, "SUMMARY 1 1 0 1.0 100\r\n");
+    return uint16_t{0};
+  });
+  ASSERT_NE(PLWCopySegFile(context_), 0);
+  ASSERT_TRUE(Titles().empty());
+}
+
 std::vector<std::string> PlwTest::Titles() const {
   std::vector<std::string> titles;
   for (const platform::Box& box : boxes_.boxes()) titles.push_back(box.title);

@@ -54,6 +54,9 @@ class PlwTest : public ::testing::Test {
   // line, locks, handlers, working folder, current triple, preparation.
   // Its segmented file is "seg/NAME" and its results file "NAME.res".
   void OpenDocument(const std::string& name, const std::string& text);
+  // OpenDocument, then the working segmented file made (and the workbench's
+  // with it) and analysed by a quiet engine; no message shown.
+  void SegmentDocument(const std::string& name, const std::string& text);
   std::string WorkingFolder() const { return Path("ZEV/$$PLW$$.F00"); }
 
   ScratchDir scratch_;
