@@ -320,9 +320,23 @@ int RunCheckCommand(int argc, char** argv) {
   if (args.Has("apply-proposals")) {
     uint32_t applied = ApplyFirstProposals(context, &found, printer);
     remaining -= applied;
-    if (applied > 0 && (PLWWriteDoc(context) == 0 || PLWSavePLWResults(context, 0) == 0)) {
-      Complain("the changes of " + doc.name + " cannot be written back; it is left as it was");
-      return kExitCheckFailed;
+    if (applied > 0) {
+      // Other commands of zevhost keep off the folder while its files change.
+      workbench::FolderLock folder;
+      std::string why;
+      if (!workbench::FolderLock::Acquire(doc.folderPath, workbench::LockMode::Exclusive, {},
+                                          "check --apply-proposals", &folder, &why)) {
+        Complain(why);
+        return kExitCheckFailed;
+      }
+      if (PLWWriteDoc(context) == 0) {
+        Complain("the changes of " + doc.name + " cannot be written back; it is left as it was");
+        return kExitCheckFailed;
+      }
+      if (PLWSavePLWResults(context, 0) == 0) {
+        Complain("the results of " + doc.name + " cannot be saved");
+        return kExitCheckFailed;
+      }
     }
     std::printf("%s: %u %s applied and written back\n", doc.name.c_str(), applied,
                 applied == 1 ? "proposal" : "proposals");
