@@ -297,9 +297,10 @@ extern "C" uint16_t ZevEFChg(const char* documentPath, const char* segmentedFile
       return PLW_FIND_BAD_TEXT;
     auto* context = static_cast<PlwContext*>(*handle);
     if (context != nullptr && !SameDocument(context, documentPath, segmentedFile, markup)) {
+      // A context whose changes cannot be written stays with its handle.
       uint16_t ended = End(context);
-      *handle = nullptr;
       if (ended != PLW_FIND_DONE) return ended;
+      *handle = nullptr;
       context = nullptr;
     }
     if (context == nullptr) {
