@@ -445,7 +445,9 @@ ZEVPLW intptr_t PLWDocumentMessage(ZEVHWND window, uint32_t message, uintptr_t f
  * (2), or changes every hit (4) in a document, searching its working
  * segmented file. The first call opens a find-and-change context into
  * *handle (a new one whenever the document, segmented file or markup
- * differs). *position goes on from call to call (all ones when nothing was
+ * differs: the old one is ended as by ZevEFChgEnd, and when its changes
+ * cannot be written back the call answers PLW_FIND_NOT_WRITTEN with the
+ * old handle kept). *position goes on from call to call (all ones when nothing was
  * found); the hit and up to three lines around it go to contextText
  * (contextSize bytes), with *hitOffset the hit's place in it. Texts are in
  * the ANSI code page. Returns a PLW_FIND_* code. */
