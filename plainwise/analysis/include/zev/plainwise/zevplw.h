@@ -373,14 +373,17 @@ ZEVPLW int32_t PLWUpdateTermFile(PlwContext* context, const char* termFile, cons
  *           changes through the core services' refresh receiver
  *           (ZevSetReceivers); it hands the window's messages to
  *           PLWDocumentMessage.
- * close:    the window goes (PLWVisualEnd, or before a new PLWVisualStart).
+ * close:    the window goes: once for every window opened, at PLWVisualEnd,
+ *           PLWFreeDoc of its document, PLWFreeContext or a new
+ *           PLWVisualStart of the context, whichever comes first.
  * redraw:   suspends (0) or resumes (1) drawing of `owner` while the window
  *           is built; resuming also draws it again.
  * loadString: the text of a string resource of ctx->resourceModule into
  *           `buffer` (size bytes, terminated); 0 when there is none.
  * focus:    the window takes the focus (activation and mouse activation).
- * caret:    shows (show 1) the caret at column/row in character cells with
- *           the height in percent of a cell, or hides it (show 0).
+ * caret:    shows (show 1) the caret at the document's cursor, its height
+ *           in percent of a cell (the document's cursor shape for its insert
+ *           mode), or hides it (show 0).
  * popupMenu: pops up submenu `submenu` of menu `menu` of the resource module
  *           at (x, y) in the window; its commands go to the parent of the
  *           owner window.
@@ -395,8 +398,7 @@ typedef struct PLWVIEWRECEIVER {
   void (*redraw)(void* context, ZEVHWND owner, int32_t on);
   int32_t (*loadString)(void* context, ZEVHMODULE module, uint16_t id, char* buffer, uint16_t size);
   void (*focus)(void* context, ZEVHWND window);
-  void (*caret)(void* context, ZEVHWND window, int32_t show, uint32_t column, uint32_t row,
-                uint16_t heightPercent);
+  void (*caret)(void* context, ZEVHWND window, int32_t show, uint16_t heightPercent);
   void (*popupMenu)(void* context, ZEVHWND window, uint16_t menu, uint16_t submenu, int32_t x,
                     int32_t y);
   void (*post)(void* context, ZEVHWND target, uint32_t message, uintptr_t first, intptr_t second);
@@ -432,6 +434,8 @@ ZEVPLW intptr_t PLWDocumentMessage(ZEVHWND window, uint32_t message, uintptr_t f
 #define PLW_FIND_DONE 0
 #define PLW_FIND_NO_MEMORY 1
 #define PLW_FIND_NO_CONTEXT 2
+#define PLW_FIND_NOT_WRITTEN 4 /* ZevEFChgEnd: the document cannot be written back */
+#define PLW_FIND_BAD_TEXT 87   /* an empty search text, or a text longer than 80 bytes */
 #define PLW_FIND_NOT_FOUND 610
 #define PLW_FIND_INVALID_HANDLE 951
 /* A position: segment in the high 16 bits, offset in the low 16 bits. */
@@ -441,7 +445,9 @@ ZEVPLW intptr_t PLWDocumentMessage(ZEVHWND window, uint32_t message, uintptr_t f
  * (2), or changes every hit (4) in a document, searching its working
  * segmented file. The first call opens a find-and-change context into
  * *handle (a new one whenever the document, segmented file or markup
- * differs). *position goes on from call to call (all ones when nothing was
+ * differs: the old one is ended as by ZevEFChgEnd, and when its changes
+ * cannot be written back the call answers PLW_FIND_NOT_WRITTEN with the
+ * old handle kept). *position goes on from call to call (all ones when nothing was
  * found); the hit and up to three lines around it go to contextText
  * (contextSize bytes), with *hitOffset the hit's place in it. Texts are in
  * the ANSI code page. Returns a PLW_FIND_* code. */
@@ -450,8 +456,11 @@ ZEVPLW uint16_t ZevEFChg(const char* documentPath, const char* segmentedFile, co
                          uint16_t function, uint32_t* position, char* contextText,
                          uint16_t contextSize, uint16_t* hitOffset, void** handle);
 /* Writes the changed document back, releases the context and sets *handle
- * to null. PLW_FIND_DONE, or PLW_FIND_INVALID_HANDLE for a null pointer or a
- * handle that is not a find-and-change context (then nothing is released). */
+ * to null: PLW_FIND_DONE. PLW_FIND_INVALID_HANDLE for a null pointer or a
+ * handle that is not a find-and-change context (*handle set to null, nothing
+ * released). PLW_FIND_NOT_WRITTEN when the document cannot be written back
+ * (its message shown): the context and *handle stay, with the changes, for
+ * another ZevEFChgEnd. */
 ZEVPLW uint16_t ZevEFChgEnd(void** handle);
 
 #endif
