@@ -34,7 +34,16 @@ QColor ColorOf(int index) {
   return colors != nullptr ? QColor::fromRgb(colors->rgb[index] & 0xFFFFFF) : QColor(Qt::black);
 }
 
-enum ColorIndex { kText, kTranslatable, kProtected, kTags, kCurrent, kMarked, kBackground, kMarkers };
+enum ColorIndex {
+  kText,
+  kTranslatable,
+  kProtected,
+  kTags,
+  kCurrent,
+  kMarked,
+  kBackground,
+  kMarkers
+};
 
 bool OnGuiThread() {
   return QCoreApplication::instance() != nullptr &&
@@ -141,8 +150,8 @@ void DocumentView::Attach(ZEVBDOCUMENT* document) {
 }
 
 void DocumentView::Refresh(ZEVBDOCUMENT* document) {
-  if (writing_ || document == nullptr) return;
-  document_ = document;
+  if (document != nullptr) document_ = document;
+  if (writing_ || document_ == nullptr) return;
   if (!SameText()) Rebuild();
   ShowCurrent();
 }
@@ -163,8 +172,8 @@ void DocumentView::Rebuild() {
   for (uint32_t n = 1; n <= document_->segmentCount; ++n) {
     const ZEVBSEGMENT* segment = ZEVBGetSeg(document_, n);
     if (segment == nullptr || segment->text == nullptr) continue;
-    bool joinedAway = (segment->flags & ZEVB_SEG_JOINED) != 0 &&
-                      (segment->flags & ZEVB_SEG_JOIN_START) == 0;
+    bool joinedAway =
+        (segment->flags & ZEVB_SEG_JOINED) != 0 && (segment->flags & ZEVB_SEG_JOIN_START) == 0;
     bool translatableSegment = segment->kind == ZEVB_KIND_TRANSLATABLE && !joinedAway;
     Stretch stretch;
     stretch.segment = n;
@@ -176,8 +185,8 @@ void DocumentView::Rebuild() {
     if (!translatableSegment && style_ == ZEVB_STYLE_PROTECTED_MARKERS) {
       shown = QString::fromLatin1(document_->markerTexts[1]);
       cursor.insertText(shown, marker);
-    } else if (!translatableSegment && (style_ == ZEVB_STYLE_PROTECTED_HIDDEN ||
-                                        style_ == ZEVB_STYLE_TEXT_ONLY)) {
+    } else if (!translatableSegment &&
+               (style_ == ZEVB_STYLE_PROTECTED_HIDDEN || style_ == ZEVB_STYLE_TEXT_ONLY)) {
       // not shown
     } else {
       const QTextCharFormat& body = translatableSegment ? translatable : protectedText;
@@ -543,7 +552,10 @@ void Redraw(void*, ZEVHWND owner, int32_t on) {
   auto& owners = Owners();
   if (std::find(owners.begin(), owners.end(), pane) == owners.end()) return;
   pane->setUpdatesEnabled(on != 0);
-  if (on != 0) pane->update();
+  if (on == 0) return;
+  if (auto* view = pane->findChild<DocumentView*>(QString(), Qt::FindDirectChildrenOnly))
+    view->Refresh(nullptr);
+  pane->update();
 }
 
 int32_t LoadString(void*, ZEVHMODULE, uint16_t id, char* buffer, uint16_t size) {

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QStatusBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -59,7 +59,8 @@ QString MainFrame::SummaryText(int listIndex) const {
   PLWRESULTS* results = ResultsOf(context_, listIndex);
   if (results == nullptr || results->documentName[0] == '\0') return kNotLoaded;
   bool dismissed = false;
-  for (uint32_t i = 0; i < results->count; ++i) dismissed = dismissed || results->findings[i].dismissed;
+  for (uint32_t i = 0; i < results->count; ++i)
+    dismissed = dismissed || results->findings[i].dismissed;
   if (results->clarity == 0 || dismissed) return kNoClarity;
   return kClarity.arg(results->clarity);
 }
@@ -196,8 +197,8 @@ void MainFrame::GoToFinding(int listIndex, uint32_t index) {
   PLWRESULTS* results = ResultsOf(context_, listIndex);
   if (results == nullptr || index >= results->count) return;
   const PLWFINDING& finding = results->findings[index];
-  plainwise::FindingMessage message =
-      plainwise::SplitFindingMessage(finding.message != nullptr ? finding.message : "", finding.rule);
+  plainwise::FindingMessage message = plainwise::SplitFindingMessage(
+      finding.message != nullptr ? finding.message : "", finding.rule);
   uint16_t start = finding.start, extent = finding.extent;
   if (message.hasProblem) {
     PLWConvertToSourcePos(context_, finding.segment, &start, &extent);
@@ -248,13 +249,17 @@ void MainFrame::Dismiss() {
   finding->dismissed = 1;
   MarkChanged();
   {
+    // The choice of the next item below must be seen as a change.
     QSignalBlocker quiet(results_->tree());
+    results_->tree()->setCurrentItem(nullptr);
+    results_->tree()->clearSelection();
     delete item;
   }
   int left = 0;
   for (int i = 0; i < parent->childCount(); ++i)
     left += ResultsBar::KindOf(parent->child(i)) == ItemKind::Finding ? 1 : 0;
-  findingStatus_->setText(left == 1 ? QStringLiteral("1 problem") : QStringLiteral("%1 problems").arg(left));
+  findingStatus_->setText(left == 1 ? QStringLiteral("1 problem")
+                                    : QStringLiteral("%1 problems").arg(left));
   if (next != nullptr) {
     results_->tree()->setCurrentItem(next);
   } else {
@@ -310,6 +315,8 @@ void MainFrame::AddTerm() {
   if (term.size() > kLongestTerm) term.resize(kLongestTerm);
   PLWUpdateTermFile(context_, context_->termFile, term.c_str());
   QSignalBlocker quiet(results_->tree());
+  results_->tree()->setCurrentItem(nullptr);
+  results_->tree()->clearSelection();
   bool any = false;
   for (int i = parent->childCount() - 1; i >= 0; --i) {
     QTreeWidgetItem* child = parent->child(i);
@@ -392,9 +399,9 @@ void MainFrame::UpdateActions() {
   action(Command::DismissProblem)->setEnabled(finding);
   action(Command::ApplyProposal)->setEnabled(problem_->HasProposals());
   uint16_t rule = problem_->Rule();
-  action(Command::AddTerm)->setEnabled(problem_->HasFinding() &&
-                                       (rule == kRuleUnknown || rule == kRuleNoTech) &&
-                                       context_->termFile[0] != '\0');
+  action(Command::AddTerm)
+      ->setEnabled(problem_->HasFinding() && (rule == kRuleUnknown || rule == kRuleNoTech) &&
+                   context_->termFile[0] != '\0');
   action(Command::RuleHelp)->setEnabled(problem_->HasFinding());
   for (auto id : {Command::Save, Command::AnalyseAgain, Command::CheckSentence})
     action(id)->setEnabled(viewOpened_);
@@ -402,11 +409,15 @@ void MainFrame::UpdateActions() {
   action(static_cast<Command>(ZEVB_CMD_CUT))->setEnabled(marked);
   action(static_cast<Command>(ZEVB_CMD_COPY))->setEnabled(marked);
   const QMimeData* clip = QApplication::clipboard()->mimeData();
-  action(static_cast<Command>(ZEVB_CMD_PASTE))->setEnabled(viewOpened_ && clip != nullptr && clip->hasText());
+  action(static_cast<Command>(ZEVB_CMD_PASTE))
+      ->setEnabled(viewOpened_ && clip != nullptr && clip->hasText());
   if (viewOpened_) {
-    static constexpr uint16_t kStyleCommands[] = {
-        ZEVB_CMD_STYLE_FULL,           ZEVB_CMD_STYLE_TAG_MARKERS,      ZEVB_CMD_STYLE_TAGS_HIDDEN,
-        ZEVB_CMD_STYLE_PROTECTED_MARKERS, ZEVB_CMD_STYLE_PROTECTED_HIDDEN, ZEVB_CMD_STYLE_TEXT_ONLY};
+    static constexpr uint16_t kStyleCommands[] = {ZEVB_CMD_STYLE_FULL,
+                                                  ZEVB_CMD_STYLE_TAG_MARKERS,
+                                                  ZEVB_CMD_STYLE_TAGS_HIDDEN,
+                                                  ZEVB_CMD_STYLE_PROTECTED_MARKERS,
+                                                  ZEVB_CMD_STYLE_PROTECTED_HIDDEN,
+                                                  ZEVB_CMD_STYLE_TEXT_ONLY};
     uint16_t style = PLWGetStyle(&context_->document);
     if (style < std::size(kStyleCommands))
       action(static_cast<Command>(kStyleCommands[style]))->setChecked(true);

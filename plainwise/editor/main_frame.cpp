@@ -63,13 +63,13 @@ MainFrame::MainFrame(PlwContext* context, ZEVHMODULE instance, bool* leaveWithou
   setCentralWidget(pane_);
   context_->ownerWindow = pane_->handle();
   help_ = new HelpWindow(this);
+  resize(1100, 760);
   BuildBars();
   BuildActions();
   RestoreLayout();
   FillTree();
   FillDocumentMenu();
   UpdateActions();
-  resize(1100, 760);
 
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, &MainFrame::OnTimer);
@@ -138,20 +138,20 @@ void MainFrame::BuildBars() {
 void MainFrame::BuildActions() {
   QStyle* look = style();
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  QAction* save = AddAction(Command::Save, QStringLiteral("&Save"), QKeySequence::Save,
-                            QStringLiteral("Save the document and what was done with its findings"),
-                            file);
+  QAction* save =
+      AddAction(Command::Save, QStringLiteral("&Save"), QKeySequence::Save,
+                QStringLiteral("Save the document and what was done with its findings"), file);
   save->setIcon(look->standardIcon(QStyle::SP_DialogSaveButton));
   connect(save, &QAction::triggered, this, &MainFrame::Save);
-  QAction* again = AddAction(Command::AnalyseAgain, QStringLiteral("&Analyse Again"),
-                             QKeySequence(Qt::Key_F5),
-                             QStringLiteral("Save, then check the whole document again"), file);
+  QAction* again =
+      AddAction(Command::AnalyseAgain, QStringLiteral("&Analyse Again"), QKeySequence(Qt::Key_F5),
+                QStringLiteral("Save, then check the whole document again"), file);
   again->setIcon(look->standardIcon(QStyle::SP_BrowserReload));
   connect(again, &QAction::triggered, this, &MainFrame::AnalyseAgain);
   file->addSeparator();
-  QAction* leave = AddAction(Command::LeaveWithoutSaving, QStringLiteral("&Quit Without Saving"),
-                             QKeySequence(), QStringLiteral("Close the editor and keep nothing of this session"),
-                             file);
+  QAction* leave =
+      AddAction(Command::LeaveWithoutSaving, QStringLiteral("&Quit Without Saving"), QKeySequence(),
+                QStringLiteral("Close the editor and keep nothing of this session"), file);
   connect(leave, &QAction::triggered, this, &MainFrame::LeaveWithoutSaving);
   auto* quit = new QAction(QStringLiteral("&Close"), this);
   quit->setShortcut(QKeySequence::Quit);
@@ -196,10 +196,13 @@ void MainFrame::BuildActions() {
 
   go = menuBar()->addMenu(QStringLiteral("&Go"));
   const EditorCommand moves[] = {
-      {ZEVB_CMD_TOP, "&Top of Document", QKeySequence(Qt::CTRL | Qt::Key_Home), "Go to the first segment"},
-      {ZEVB_CMD_BOTTOM, "&End of Document", QKeySequence(Qt::CTRL | Qt::Key_End), "Go to the last segment"},
+      {ZEVB_CMD_TOP, "&Top of Document", QKeySequence(Qt::CTRL | Qt::Key_Home),
+       "Go to the first segment"},
+      {ZEVB_CMD_BOTTOM, "&End of Document", QKeySequence(Qt::CTRL | Qt::Key_End),
+       "Go to the last segment"},
       {ZEVB_CMD_NEXT_SEGMENT, "&Next Segment", QKeySequence(), "Go to the next segment"},
-      {ZEVB_CMD_PREVIOUS_SEGMENT, "&Previous Segment", QKeySequence(), "Go to the previous segment"},
+      {ZEVB_CMD_PREVIOUS_SEGMENT, "&Previous Segment", QKeySequence(),
+       "Go to the previous segment"},
       {ZEVB_CMD_PAGE_UP, "Page &Up", QKeySequence(), "Show the page above"},
       {ZEVB_CMD_PAGE_DOWN, "Page &Down", QKeySequence(), "Show the page below"},
       {ZEVB_CMD_REFRESH, "&Redraw", QKeySequence(), "Draw the document again"},
@@ -207,9 +210,9 @@ void MainFrame::BuildActions() {
   for (const EditorCommand& command : moves) addEditor(go, command);
 
   QMenu* problems = menuBar()->addMenu(QStringLiteral("&Problems"));
-  QAction* next = AddAction(Command::NextProblem, QStringLiteral("&Next Problem"),
-                            QKeySequence(Qt::Key_F8), QStringLiteral("Go to the next problem in the list"),
-                            problems);
+  QAction* next =
+      AddAction(Command::NextProblem, QStringLiteral("&Next Problem"), QKeySequence(Qt::Key_F8),
+                QStringLiteral("Go to the next problem in the list"), problems);
   next->setIcon(look->standardIcon(QStyle::SP_ArrowDown));
   connect(next, &QAction::triggered, this, [this] { NextProblem(true); });
   auto* previous = new QAction(QStringLiteral("&Previous Problem"), this);
@@ -224,16 +227,15 @@ void MainFrame::BuildActions() {
                              QStringLiteral("Put the selected proposal into the text"), problems);
   apply->setIcon(look->standardIcon(QStyle::SP_DialogApplyButton));
   connect(apply, &QAction::triggered, this, &MainFrame::ApplyProposal);
-  QAction* dismiss = AddAction(Command::DismissProblem, QStringLiteral("&Ignore Problem"),
-                               QKeySequence(Qt::CTRL | Qt::Key_D),
-                               QStringLiteral("Take the problem off the list and go to the next"),
-                               problems);
+  QAction* dismiss =
+      AddAction(Command::DismissProblem, QStringLiteral("&Ignore Problem"),
+                QKeySequence(Qt::CTRL | Qt::Key_D),
+                QStringLiteral("Take the problem off the list and go to the next"), problems);
   dismiss->setIcon(look->standardIcon(QStyle::SP_DialogDiscardButton));
   connect(dismiss, &QAction::triggered, this, &MainFrame::Dismiss);
-  QAction* term = AddAction(Command::AddTerm, QStringLiteral("Add to &Term File"),
-                            QKeySequence(Qt::CTRL | Qt::Key_T),
-                            QStringLiteral("Add the word to the term file: it is not a problem again"),
-                            problems);
+  QAction* term = AddAction(
+      Command::AddTerm, QStringLiteral("Add to &Term File"), QKeySequence(Qt::CTRL | Qt::Key_T),
+      QStringLiteral("Add the word to the term file: it is not a problem again"), problems);
   connect(term, &QAction::triggered, this, &MainFrame::AddTerm);
   problems->addSeparator();
   QAction* sentence = AddAction(Command::CheckSentence, QStringLiteral("&Check Sentence"),
@@ -259,11 +261,15 @@ void MainFrame::BuildActions() {
   QMenu* display = view->addMenu(QStringLiteral("&Display"));
   styles_ = new QActionGroup(this);
   const EditorCommand looks[] = {
-      {ZEVB_CMD_STYLE_FULL, "&All Text and Tags", QKeySequence(), "Show tags as they are written (the text can be edited)"},
-      {ZEVB_CMD_STYLE_TAG_MARKERS, "Tags as &Markers", QKeySequence(), "Show each tag as a short marker"},
+      {ZEVB_CMD_STYLE_FULL, "&All Text and Tags", QKeySequence(),
+       "Show tags as they are written (the text can be edited)"},
+      {ZEVB_CMD_STYLE_TAG_MARKERS, "Tags as &Markers", QKeySequence(),
+       "Show each tag as a short marker"},
       {ZEVB_CMD_STYLE_TAGS_HIDDEN, "Tags &Hidden", QKeySequence(), "Hide the tags"},
-      {ZEVB_CMD_STYLE_PROTECTED_MARKERS, "Protected Text as M&arkers", QKeySequence(), "Show text not to be changed as a marker"},
-      {ZEVB_CMD_STYLE_PROTECTED_HIDDEN, "Protected Text Hi&dden", QKeySequence(), "Hide text not to be changed"},
+      {ZEVB_CMD_STYLE_PROTECTED_MARKERS, "Protected Text as M&arkers", QKeySequence(),
+       "Show text not to be changed as a marker"},
+      {ZEVB_CMD_STYLE_PROTECTED_HIDDEN, "Protected Text Hi&dden", QKeySequence(),
+       "Hide text not to be changed"},
       {ZEVB_CMD_STYLE_TEXT_ONLY, "&Text Only", QKeySequence(), "Show only the text to check"},
   };
   for (const EditorCommand& command : looks) {
@@ -280,9 +286,9 @@ void MainFrame::BuildActions() {
   documentGroup_ = new QActionGroup(this);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  QAction* ruleHelp = AddAction(Command::RuleHelp, QStringLiteral("&Rule Help"),
-                                QKeySequence::HelpContents,
-                                QStringLiteral("Explain the rule of the current problem"), help);
+  QAction* ruleHelp =
+      AddAction(Command::RuleHelp, QStringLiteral("&Rule Help"), QKeySequence::HelpContents,
+                QStringLiteral("Explain the rule of the current problem"), help);
   ruleHelp->setIcon(look->standardIcon(QStyle::SP_DialogHelpButton));
   connect(ruleHelp, &QAction::triggered, this, [this] { ShowRuleHelp(problem_->Rule()); });
   QAction* general = AddAction(Command::GeneralHelp, QStringLiteral("&How to Use the Editor"),
@@ -324,7 +330,6 @@ void MainFrame::RestoreLayout() {
   if (placed) {
     move(rect.topLeft());
     resize(rect.size());
-    setProperty("placed", true);
   }
 }
 
@@ -341,11 +346,12 @@ void MainFrame::FillDocumentMenu() {
   }
   for (int k = 0; k < kMostDocumentItems && 3 * k + 2 < context_->fileCount; ++k) {
     const char* path = context_->fileList[3 * k];
-    auto* item = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(FromHostText(FileNamePart(path))),
-                             this);
+    auto* item = new QAction(
+        QStringLiteral("&%1 %2").arg(k + 1).arg(FromHostText(FileNamePart(path))), this);
     item->setCheckable(true);
     item->setStatusTip(FromHostText(path));
-    item->setObjectName(QStringLiteral("command%1").arg(static_cast<int>(Command::FirstDocument) + k));
+    item->setObjectName(
+        QStringLiteral("command%1").arg(static_cast<int>(Command::FirstDocument) + k));
     actions_[static_cast<uint16_t>(static_cast<int>(Command::FirstDocument) + k)] = item;
     documentGroup_->addAction(item);
     documentMenu_->addAction(item);
@@ -435,7 +441,8 @@ bool MainFrame::LoadResults(int listIndex) {
 }
 
 void MainFrame::SwitchTo(int listIndex) {
-  if (!viewOpened_ || listIndex == context_->currentTriple || listIndex + 2 >= context_->fileCount) {
+  if (!viewOpened_ || listIndex == context_->currentTriple ||
+      listIndex + 2 >= context_->fileCount) {
     SetTitle();
     return;
   }
@@ -452,7 +459,8 @@ void MainFrame::SwitchTo(int listIndex) {
   PlwContext* c = context_;
   c->currentTriple = static_cast<uint16_t>(listIndex);
   platform::CopyToBuffer(c->fileList[listIndex], c->documentPath, sizeof c->documentPath);
-  platform::CopyToBuffer(c->fileList[listIndex + 1], c->workbenchSegFile, sizeof c->workbenchSegFile);
+  platform::CopyToBuffer(c->fileList[listIndex + 1], c->workbenchSegFile,
+                         sizeof c->workbenchSegFile);
   platform::CopyToBuffer(c->fileList[listIndex + 2], c->resultsPath, sizeof c->resultsPath);
   c->resultsLockIndex = static_cast<uint16_t>(listIndex + 2);
   bool ok = PLWPrepFile(c) != 0 && PLWCopySegFile(c) != 0;

@@ -88,8 +88,8 @@ void ProblemBar::Show(const PLWFINDING& finding) {
   hasFinding_ = true;
   rule_ = finding.rule;
   ruleTitle_->setText(QString::fromLatin1(PLWGetExcptFromType(finding.rule)));
-  plainwise::FindingMessage message =
-      plainwise::SplitFindingMessage(finding.message != nullptr ? finding.message : "", finding.rule);
+  plainwise::FindingMessage message = plainwise::SplitFindingMessage(
+      finding.message != nullptr ? finding.message : "", finding.rule);
   description_->setText(Displayed(message.description));
   problem_->setText(Displayed(message.problem));
   for (const plainwise::Proposal& proposal : message.proposals) {

@@ -89,9 +89,8 @@ BoxAnswer ShowMessageBox(const Box& box) {
   BoxAnswer answer = box.defaultAnswer;
   RunOnGuiThread([&] {
     // The texts are in the ANSI code page of the documents.
-    QMessageBox dialog(IconOf(box.icon), FromHostText(box.title),
-                       FromHostText(box.text), ButtonsOf(box.buttons),
-                       QApplication::activeWindow());
+    QMessageBox dialog(IconOf(box.icon), FromHostText(box.title), FromHostText(box.text),
+                       ButtonsOf(box.buttons), QApplication::activeWindow());
     dialog.setDefaultButton(ButtonOf(box.defaultAnswer));
     // Closing the box with its title bar or Escape gives the safe answer.
     if (QAbstractButton* escape = dialog.button(ButtonOf(BoxAnswer::Cancel)))
@@ -201,7 +200,7 @@ QtPresenters::QtPresenters() {
   // recorder) stays.
   previousBoxes_ = platform::SetBoxPresenter(ShowMessageBox);
   if (previousBoxes_) platform::SetBoxPresenter(previousBoxes_);
-  PLWPROGRESSPRESENTER presenter{nullptr,          RunProgress,      SetProgressText,
+  PLWPROGRESSPRESENTER presenter{nullptr,          RunProgress,  SetProgressText,
                                  SetProgressTimer, PostProgress, EndProgress};
   PLWSetProgressPresenter(&presenter);
 }

@@ -75,7 +75,8 @@ void ResultsBar::AddDocument(int listIndex, const QString& path, const QString& 
   QTreeWidgetItem* document = NewItem(ItemKind::Document, index, path);
   document->setToolTip(0, path);
   document->addChild(NewItem(ItemKind::Summary, index, summary));
-  QTreeWidgetItem* problems = NewItem(ItemKind::Problems, index, QStringLiteral("Selected Problems"));
+  QTreeWidgetItem* problems =
+      NewItem(ItemKind::Problems, index, QStringLiteral("Selected Problems"));
   problems->addChild(NewItem(ItemKind::Problems, index, QString()));
   document->addChild(problems);
   tree_->addTopLevelItem(document);

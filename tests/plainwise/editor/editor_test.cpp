@@ -41,8 +41,8 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 // The rows of two rules the results below use.
-constexpr int kPassives = 35;    // SIMPLEPASS
-constexpr int kRestricted = 33;  // R_WORDS
+constexpr uint16_t kPassives = 35;    // SIMPLEPASS
+constexpr uint16_t kRestricted = 33;  // R_WORDS
 
 const char kDocument[] =
     "The file is read by the server.\n"
@@ -53,8 +53,7 @@ const char kSegmented[] =
 const char kPassiveLine[] =
     " 1 0 1 SIMPLEPASS 35 30 30 1 Passive voice: make the agent the subject.&%1The file is "
     "read by the server&%2The server reads the file";
-const char kRestrictedLine[] =
-    " 2 0 1 R_WORDS 33 7 7 1 Restricted word.&%1Utilize&%2Use";
+const char kRestrictedLine[] = " 2 0 1 R_WORDS 33 7 7 1 Restricted word.&%1Utilize&%2Use";
 const char kSummary[] = "SUMMARY 15 2 2 7.5 50\r\n";
 
 }  // namespace
@@ -68,11 +67,11 @@ class EditorTest : public QObject {
 
   fs::path Path(const char* name) const { return root_ / name; }
   QStringList Arguments() const {
-    return {"zevplwed",
-            QString::fromStdString("/FILES=(" + Path("guide.txt").string() + "," +
-                                   Path("guide.seg").string() + "," + Path("guide.res").string() +
-                                   ")"),
-            "/MARKUP=ZEVANSI"};
+    return {
+        "zevplwed",
+        QString::fromStdString("/FILES=(" + Path("guide.txt").string() + "," +
+                               Path("guide.seg").string() + "," + Path("guide.res").string() + ")"),
+        "/MARKUP=ZEVANSI"};
   }
   // Boxes are recorded and answered with their default button.
   void RecordBoxes() {
@@ -81,7 +80,9 @@ class EditorTest : public QObject {
       return box.defaultAnswer;
     });
   }
-  static QTreeWidgetItem* Problems(MainFrame* frame) { return frame->resultsBar()->ProblemsItem(0); }
+  static QTreeWidgetItem* Problems(MainFrame* frame) {
+    return frame->resultsBar()->ProblemsItem(0);
+  }
 
  private slots:
   void init() {
@@ -92,12 +93,14 @@ class EditorTest : public QObject {
     ::unsetenv("ZEV_PROFILE");
     ::setenv("ZADIZOV", (root_ / "help").c_str(), 1);
     fs::create_directories(root_ / "help" / "HELP");
-    WriteText(root_ / "help" / "HELP" / "SIMPLEPA.HTM", "<html><body><h1>Passives</h1></body></html>");
+    WriteText(root_ / "help" / "HELP" / "SIMPLEPA.HTM",
+              "<html><body><h1>Passives</h1></body></html>");
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                        QString::fromStdString((root_ / "settings").string()));
     WriteText(Path("guide.txt"), kDocument);
     WriteText(Path("guide.seg"), kSegmented);
-    WriteText(Path("guide.res"), std::string(kPassiveLine) + "\r\n" + kRestrictedLine + "\r\n" + kSummary);
+    WriteText(Path("guide.res"),
+              std::string(kPassiveLine) + "\r\n" + kRestrictedLine + "\r\n" + kSummary);
     boxes_.clear();
     RecordBoxes();
   }
