@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QThread>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -536,6 +537,7 @@ ZEVHWND OpenView(void*, PlwContext* plw, ZEVHWND owner, const char* title) {
   auto& owners = Owners();
   if (std::find(owners.begin(), owners.end(), pane) == owners.end()) return nullptr;
   auto* view = new DocumentView(pane);
+  if (pane->layout() != nullptr) pane->layout()->addWidget(view);
   view->setWindowTitle(FromHostText(title != nullptr ? title : ""));
   view->Attach(&plw->document);
   view->show();
@@ -580,7 +582,10 @@ void Cell(void*, uint16_t* width, uint16_t* height) {
 
 DocumentPane::DocumentPane(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("documentPane"));
-  setFrameShape(QFrame::StyledPanel);
+  setFrameShape(QFrame::NoFrame);
+  // The view keeps a thin edge of the pane around it.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(1, 1, 3, 5);
   Owners().push_back(this);
 }
 
@@ -591,21 +596,6 @@ DocumentPane::~DocumentPane() {
 
 DocumentView* DocumentPane::view() const {
   return findChild<DocumentView*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-void DocumentPane::Place() {
-  // The view keeps a thin edge of the pane around it.
-  if (DocumentView* shown = view()) shown->setGeometry(1, 1, width() - 4, height() - 6);
-}
-
-void DocumentPane::resizeEvent(QResizeEvent* event) {
-  QFrame::resizeEvent(event);
-  Place();
-}
-
-void DocumentPane::childEvent(QChildEvent* event) {
-  QFrame::childEvent(event);
-  if (event->type() == QEvent::ChildPolished) Place();
 }
 
 ViewReceivers::ViewReceivers() {

@@ -87,13 +87,6 @@ class DocumentPane : public QFrame {
   ~DocumentPane() override;
   ZEVHWND handle() { return reinterpret_cast<ZEVHWND>(this); }
   DocumentView* view() const;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void childEvent(QChildEvent* event) override;
-
- private:
-  void Place();
 };
 
 // Installs the receivers that make the library's windows these views while

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
       zev::plwed::HelpWindow* help = frame->helpWindow();
       help->move(640, 40);
       help->resize(560, 600);
-      QTimer::singleShot(800, [&, saved] {
+      QTimer::singleShot(800, [&, help, saved] {
         bool helpSaved = help->grab().save(QDir(out).filePath("editor-help.png"));
         status = saved && helpSaved ? 0 : 1;
         frame->action(static_cast<zev::plwed::Command>(zev::plwed::Command::LeaveWithoutSaving))
