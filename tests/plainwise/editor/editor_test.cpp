@@ -227,6 +227,68 @@ class EditorTest : public QObject {
     QVERIFY(boxes_[0].title.find("941") != std::string::npos);
   }
 
+  void addsTermAndDropsItsFindings() {
+    const char unknownLine[] = " 2 0 1 UNKNOWN 40 7 7 1 Unknown word.&%1Utilize";
+    WriteText(Path("guide.res"), std::string(kPassiveLine) + "\r\n" + unknownLine + "\r\n" +
+                                     unknownLine + "\r\n" + kSummary);
+    WriteText(Path("terms.txt"), "/* our words */\r\nabc\r\nzeta\r\n");
+    QStringList arguments = Arguments();
+    arguments << QString::fromStdString("/TRM=" + Path("terms.txt").string());
+    EditorApp editor(arguments);
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    QAction* addTerm = frame->action(Command::AddTerm);
+    QVERIFY(!addTerm->isEnabled());  // a passive is no term
+    frame->action(Command::NextProblem)->trigger();
+    QVERIFY(addTerm->isEnabled());
+    addTerm->trigger();
+    QCOMPARE(ReadText(Path("terms.txt")),
+             std::string("/* our words */\r\nabc\r\nUtilize\r\nzeta\r\n"));
+    // Both findings of the word are gone, and the results were saved.
+    QCOMPARE(Problems(frame)->childCount(), 1);
+    QCOMPARE(ReadText(Path("guide.res")), std::string(kPassiveLine) + "\r\n*" + kSummary);
+    frame->close();
+  }
+
+  void switchesDocumentsAndListsTen() {
+    // Twelve documents: the menu names ten; a finding of the second switches
+    // to it.
+    WriteText(Path("second.txt"), "Utilize the key.\n");
+    WriteText(Path("second.seg"), ":qff n=1.Utilize the key.\n:eqff.");
+    WriteText(Path("second.res"),
+              std::string(kRestrictedLine).replace(1, 1, "1") + "\r\n" + kSummary);
+    std::string list = "/FILES=(" + Path("guide.txt").string() + " " + Path("guide.seg").string() +
+                       " " + Path("guide.res").string() + " " + Path("second.txt").string() + " " +
+                       Path("second.seg").string() + " " + Path("second.res").string();
+    for (int i = 2; i < 12; ++i)
+      for (const char* kind : {"txt", "seg", "res"})
+        list += " " + (root_ / ("more" + std::to_string(i) + "." + kind)).string();
+    EditorApp editor({"zevplwed", QString::fromStdString(list + ")"), "/MARKUP=ZEVANSI"});
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    QVERIFY(frame->action(static_cast<Command>(32029)) != nullptr);
+    QVERIFY(frame->action(static_cast<Command>(32030)) == nullptr);
+    QVERIFY(frame->action(Command::FirstDocument)->isChecked());
+
+    ResultsBar* results = frame->resultsBar();
+    results->DocumentItem(3)->setExpanded(true);
+    QCOMPARE(results->SummaryItem(3)->text(0), QString("Clarity: 50%"));
+    results->ProblemsItem(3)->setExpanded(true);
+    QCOMPARE(results->ProblemsItem(3)->childCount(), 1);
+    results->tree()->setCurrentItem(results->ProblemsItem(3)->child(0));
+    QTRY_COMPARE(editor.context()->currentTriple, uint16_t{3});
+    QTRY_COMPARE(frame->problemBar()->Rule(), kRestricted);
+    QVERIFY(frame->windowTitle().endsWith("second.txt"));
+    QVERIFY(frame->action(static_cast<Command>(32021))->isChecked());
+    QVERIFY(frame->pane()->view()->toPlainText().startsWith("Utilize the key."));
+    // Back to the first through the menu.
+    frame->action(Command::FirstDocument)->trigger();
+    QCOMPARE(editor.context()->currentTriple, uint16_t{0});
+    frame->close();
+  }
+
   void settingsRoundTrip() {
     QWidget window;
     window.setGeometry(120, 80, 640, 480);
