@@ -228,6 +228,15 @@ const DocumentView::Stretch* DocumentView::StretchAt(int position) const {
   return nullptr;
 }
 
+QTextEdit::ExtraSelection DocumentView::Highlight(int start, int length, int color) {
+  QTextEdit::ExtraSelection highlight;
+  highlight.format.setBackground(ColorOf(color));
+  highlight.cursor = QTextCursor(document());
+  highlight.cursor.setPosition(start);
+  highlight.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+  return highlight;
+}
+
 void DocumentView::ShowCurrent() {
   if (document_ == nullptr) return;
   QList<QTextEdit::ExtraSelection> marks;
@@ -238,12 +247,7 @@ void DocumentView::ShowCurrent() {
     setExtraSelections(marks);
     return;
   }
-  QTextEdit::ExtraSelection segment;
-  segment.format.setBackground(ColorOf(kCurrent));
-  segment.cursor = QTextCursor(document());
-  segment.cursor.setPosition(current->start);
-  segment.cursor.setPosition(current->start + current->length, QTextCursor::KeepAnchor);
-  marks.append(segment);
+  marks.append(Highlight(current->start, current->length, kCurrent));
   int start = current->start, length = 0;
   if (current->editable) {
     // Byte offsets of the segment's text to characters of the view.
@@ -255,12 +259,7 @@ void DocumentView::ShowCurrent() {
     length = static_cast<int>(FromAnsi(std::string_view(text + from, to - from)).size());
   }
   if (length > 0) {
-    QTextEdit::ExtraSelection mark;
-    mark.format.setBackground(ColorOf(kMarked));
-    mark.cursor = QTextCursor(document());
-    mark.cursor.setPosition(start);
-    mark.cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-    marks.append(mark);
+    marks.append(Highlight(start, length, kMarked));
   }
   setExtraSelections(marks);
   rebuilding_ = true;
@@ -290,14 +289,7 @@ void DocumentView::NoteCursor() {
     document_->markLength = cursor.hasSelection() ? 1 : 0;
   }
   if (changedSegment) {
-    QList<QTextEdit::ExtraSelection> marks;
-    QTextEdit::ExtraSelection segment;
-    segment.format.setBackground(ColorOf(kCurrent));
-    segment.cursor = QTextCursor(document());
-    segment.cursor.setPosition(stretch->start);
-    segment.cursor.setPosition(stretch->start + stretch->length, QTextCursor::KeepAnchor);
-    marks.append(segment);
-    setExtraSelections(marks);
+    setExtraSelections({Highlight(stretch->start, stretch->length, kCurrent)});
   }
 }
 

@@ -59,6 +59,8 @@ class DocumentView : public QPlainTextEdit {
 
   void Rebuild();
   bool SameText() const;
+  // A background of one of the document colours over part of the text.
+  QTextEdit::ExtraSelection Highlight(int start, int length, int color);
   void ShowCurrent();
   void NoteCursor();
   const Stretch* StretchAt(int position) const;

@@ -289,6 +289,27 @@ class EditorTest : public QObject {
     frame->close();
   }
 
+  void checksSentenceAndAnalysesAgain() {
+    // The engine itself: the sentence at the cursor, then the whole document
+    // behind the progress dialog.
+    EditorApp editor(Arguments());
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    frame->action(Command::CheckSentence)->trigger();
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QVERIFY(boxes_[0].title.find("957") != std::string::npos);
+    QVERIFY(boxes_[0].text.find("Clarity") != std::string::npos);
+    frame->action(Command::AnalyseAgain)->trigger();
+    // The engine's own findings replace the written ones.
+    QVERIFY(ReadText(Path("guide.res")).find("SUMMARY") != std::string::npos);
+    QVERIFY(ReadText(Path("guide.res")).find(kSummary) == std::string::npos);
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QVERIFY(Problems(frame)->childCount() > 0);
+    QVERIFY(frame->resultsBar()->SummaryItem(0)->text(0).startsWith("Clarity: "));
+    frame->close();
+  }
+
   void settingsRoundTrip() {
     QWidget window;
     window.setGeometry(120, 80, 640, 480);
