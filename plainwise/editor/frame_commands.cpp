@@ -390,6 +390,9 @@ void MainFrame::About() {
 void MainFrame::Forward(uint16_t command) {
   if (!viewOpened_) return;
   ZEVBGenProcessing(reinterpret_cast<ZEVHWND>(this), &context_->document, command);
+  // The model keeps the mode; typing over or in between is the view's.
+  if (command == ZEVB_CMD_INSERT_MODE && pane_->view() != nullptr)
+    pane_->view()->setOverwriteMode(!pane_->view()->overwriteMode());
   ZEVBRefreshScreen(&context_->document);
 }
 
