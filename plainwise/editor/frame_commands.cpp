@@ -78,7 +78,14 @@ void MainFrame::ShowFindings(int listIndex) {
     const PLWFINDING& finding = results->findings[i];
     if (finding.dismissed != 0) continue;
     if (finding.rule > 0 && finding.rule < checks.size() && !checks[finding.rule]) continue;
-    results_->AddFinding(listIndex, i, QString::fromLatin1(PLWGetExcptFromType(finding.rule)));
+    QTreeWidgetItem* item =
+        results_->AddFinding(listIndex, i, QString::fromLatin1(PLWGetExcptFromType(finding.rule)));
+    plainwise::FindingMessage message = plainwise::SplitFindingMessage(
+        finding.message != nullptr ? finding.message : "", finding.rule);
+    if (item != nullptr && message.hasProblem)
+      item->setToolTip(0, QStringLiteral("Segment %1: %2")
+                              .arg(finding.segment)
+                              .arg(FromAnsi(message.problem).trimmed()));
     ++count;
   }
   shown_[listIndex] = true;

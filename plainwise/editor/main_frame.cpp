@@ -19,8 +19,10 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 
 #include "document_view.h"
 #include "editor_settings.h"
@@ -187,8 +189,13 @@ void MainFrame::BuildActions() {
     }
     QAction* action = AddAction(static_cast<Command>(command.id), QString::fromLatin1(command.text),
                                 command.shortcut, QString::fromLatin1(command.tip), menu);
-    // The view takes its own keys; the menu's shortcut must not steal them.
-    action->setShortcutContext(Qt::WidgetShortcut);
+    // The view takes these keys itself; the menu's shortcut must not
+    // steal them from it.
+    static constexpr uint16_t kViewKeys[] = {ZEVB_CMD_UNDO, ZEVB_CMD_REDO,  ZEVB_CMD_CUT,
+                                             ZEVB_CMD_COPY, ZEVB_CMD_PASTE, ZEVB_CMD_SELECT_ALL,
+                                             ZEVB_CMD_TOP,  ZEVB_CMD_BOTTOM};
+    if (std::find(std::begin(kViewKeys), std::end(kViewKeys), command.id) != std::end(kViewKeys))
+      action->setShortcutContext(Qt::WidgetShortcut);
     uint16_t id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { Forward(id); });
   };
