@@ -353,8 +353,9 @@ void MainFrame::FillDocumentMenu() {
   }
   for (int k = 0; k < kMostDocumentItems && 3 * k + 2 < context_->fileCount; ++k) {
     const char* path = context_->fileList[3 * k];
-    auto* item = new QAction(
-        QStringLiteral("&%1 %2").arg(k + 1).arg(FromHostText(FileNamePart(path))), this);
+    // An "&" of the name is a letter, not the menu's shortcut mark.
+    QString name = FromHostText(FileNamePart(path)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    auto* item = new QAction(QStringLiteral("&%1 %2").arg(k + 1).arg(name), this);
     item->setCheckable(true);
     item->setStatusTip(FromHostText(path));
     item->setObjectName(
