@@ -277,9 +277,15 @@ void MainFrame::Dismiss() {
   UpdateActions();
 }
 
-void MainFrame::SaveResults() {
-  if (!resultsChanged_) return;
+bool MainFrame::SaveResults() {
+  if (!resultsChanged_) return true;
   if (PLWSavePLWResults(context_, context_->currentTriple) != 0) resultsChanged_ = false;
+  return !resultsChanged_;
+}
+
+bool MainFrame::SaveDocument() {
+  bool results = SaveResults();
+  return PLWWriteDoc(context_) != 0 && results;
 }
 
 void MainFrame::ApplyProposal() {
@@ -359,11 +365,11 @@ void MainFrame::ShowRuleHelp(uint16_t rule) {
     Message(kMessageNoHelp, ZEV_STYLE_OK, ZEV_KIND_ERROR);
 }
 
-void MainFrame::Save() {
-  if (!viewOpened_) return;
-  PLWWriteDoc(context_);
-  SaveResults();
-  statusBar()->showMessage(QStringLiteral("Saved"), 3000);
+bool MainFrame::Save() {
+  if (!viewOpened_) return false;
+  bool saved = SaveDocument();
+  statusBar()->showMessage(saved ? QStringLiteral("Saved") : QStringLiteral("Not saved"), 3000);
+  return saved;
 }
 
 void MainFrame::LeaveWithoutSaving() {

@@ -399,7 +399,9 @@ void MainFrame::Prepare() {
   platform::CopyToBuffer(c->fileCount > 2 ? c->fileList[2] : "", c->resultsPath,
                          sizeof c->resultsPath);
   c->resultsLockIndex = 2;
-  if (PLWPrepFile(c) == 0) c->stop = 1;
+  // Files or a working folder that another program holds are left alone:
+  // copying the document in would change that program's working folder.
+  if (c->stop == 0 && PLWPrepFile(c) == 0) c->stop = 1;
   if (c->stop == 0 && PLWCopySegFile(c) == 0) c->stop = 1;
   if (c->stop == 0 && PLWLoadPLWResults(c, 0) == 0) c->stop = 1;
   // Written last: the main thread acts on it.
@@ -459,9 +461,10 @@ void MainFrame::SwitchTo(int listIndex) {
     SetTitle();
     return;
   }
-  if (answer == ZEV_ANSWER_YES) {
-    PLWWriteDoc(context_);
-    SaveResults();
+  // A document that could not be saved stays open: its changes are not lost.
+  if (answer == ZEV_ANSWER_YES && !SaveDocument()) {
+    SetTitle();
+    return;
   }
   resultsChanged_ = false;
   PlwContext* c = context_;
@@ -483,6 +486,15 @@ void MainFrame::SwitchTo(int listIndex) {
     }
     if (!ok) Message(kMessageMissingFile, ZEV_STYLE_OK, ZEV_KIND_ERROR, c->workingSegFile);
   }
+  if (!ok) {
+    // What is loaded may be the other document, or part of this one:
+    // written back, it would replace this document's files. Nothing is
+    // kept, and nothing is written until a document is opened again.
+    PLWFreeSegTables(&c->document);
+    c->document.changed &= static_cast<uint16_t>(~ZEVB_CHANGED);
+    c->changed &= static_cast<uint16_t>(~PLW_CHANGED_PROPOSAL);
+    statusBar()->showMessage(QStringLiteral("The document could not be opened"));
+  }
   ZEVBGotoSeg(&c->document, 1, 1);
   ZEVBRefreshScreen(&c->document);
   if (ok && PLWLoadPLWResults(c, static_cast<uint16_t>(listIndex)) != 0 && shown_[listIndex]) {
@@ -495,13 +507,29 @@ void MainFrame::SwitchTo(int listIndex) {
 // ----------------------------------------------------------------- closing
 
 void MainFrame::closeEvent(QCloseEvent* event) {
+  // A second close while the first waits for the preparation.
+  if (closing_) {
+    event->ignore();
+    return;
+  }
   if (!ended_ && viewOpened_ && !*leaveWithoutSaving_) {
     uint16_t answer = PLWQueryChanges(context_);
     if (answer == ZEV_ANSWER_CANCEL) {
       event->ignore();
       return;
     }
-    if (answer == ZEV_ANSWER_NO) *leaveWithoutSaving_ = true;
+    if (answer == ZEV_ANSWER_NO) {
+      *leaveWithoutSaving_ = true;
+    } else if (!SaveDocument()) {
+      // The library said why; the changes stay until they can be saved or
+      // the writer quits without saving.
+      statusBar()->showMessage(QStringLiteral(
+          "Not saved: the editor stays open (File > Quit Without Saving closes it)"));
+      event->ignore();
+      return;
+    } else {
+      saved_ = true;
+    }
   }
   closing_ = true;
   // A running preparation ends after its current step; its boxes and the
@@ -540,10 +568,7 @@ void MainFrame::EndDocument() {
   if (ended_) return;
   ended_ = true;
   if (context_->sentenceResult != nullptr) PLWSentenceFreeBuf(context_);
-  if (viewOpened_ && !*leaveWithoutSaving_) {
-    SaveResults();
-    PLWWriteDoc(context_);
-  }
+  if (viewOpened_ && !*leaveWithoutSaving_ && !saved_) SaveDocument();
   // The view goes before the document it shows.
   if (viewOpened_) PLWVisualEnd(context_);
   delete pane_->view();

@@ -76,10 +76,12 @@ class MainFrame : public QMainWindow {
   void SelectAfter(QTreeWidgetItem* next);
   void Dismiss();
   void MarkChanged();
-  void SaveResults();
+  // Both true when saved (or nothing was to be saved).
+  bool SaveResults();
+  bool SaveDocument();
 
   // Commands.
-  void Save();
+  bool Save();
   void LeaveWithoutSaving();
   void AnalyseAgain();
   void NextProblem(bool forward);
@@ -115,6 +117,7 @@ class MainFrame : public QMainWindow {
   bool viewOpened_ = false;
   bool closing_ = false;
   bool ended_ = false;
+  bool saved_ = false;  // saved when the window closed
 
   // The finding shown in the problem bar: its start in the segment and the
   // length of its text.

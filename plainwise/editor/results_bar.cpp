@@ -54,6 +54,8 @@ ResultsBar::ResultsBar(QWidget* parent) : QDockWidget(QStringLiteral("PLW Result
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
   }
+  // The filter as the writer left it last time.
+  SetChecks(ReadRuleChecks());
   layout->addWidget(filter_);
   tabs_->addTab(exceptions, QStringLiteral("Exceptions"));
   setWidget(tabs_);

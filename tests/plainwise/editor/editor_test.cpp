@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +312,104 @@ class EditorTest : public QObject {
     QVERIFY(Problems(frame)->childCount() > 0);
     QVERIFY(frame->resultsBar()->SummaryItem(0)->text(0).startsWith("Clarity: "));
     frame->close();
+  }
+
+  void startsWithTheFilterLeftLastTime() {
+    {
+      auto settings = OpenSettings();
+      settings->setValue(QString("ZevPLW-Exception/%1").arg(kRestricted), 0);
+    }
+    EditorApp editor(Arguments());
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto* filter = frame->resultsBar()->findChild<QListWidget*>("ruleFilter");
+    QCOMPARE(filter->item(kRestricted - 1)->checkState(), Qt::Unchecked);
+    QCOMPARE(filter->item(kPassives - 1)->checkState(), Qt::Checked);
+    QCOMPARE(Problems(frame)->childCount(), 1);
+    QCOMPARE(frame->problemBar()->Rule(), kPassives);
+    frame->close();
+  }
+
+  void aDocumentThatCannotBeWrittenKeepsTheEditorOpen() {
+    EditorApp editor(Arguments());
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    frame->action(Command::ApplyProposal)->trigger();
+    // The document's place is taken: the write-back fails.
+    fs::remove(Path("guide.txt"));
+    fs::create_directory(Path("guide.txt"));
+    boxes_.clear();
+    frame->close();
+    QVERIFY(frame->isVisible());
+    QVERIFY(!boxes_.empty());
+    QCOMPARE(ReadText(Path("guide.seg")), std::string(kSegmented));
+    // Once the place is free again, closing saves the change.
+    fs::remove(Path("guide.txt"));
+    frame->close();
+    QVERIFY(!frame->isVisible());
+    QCOMPARE(ReadText(Path("guide.txt")),
+             std::string("The server reads the file.\nUtilize the key to close the window.\n"));
+  }
+
+  void aDocumentThatCannotBeOpenedGetsNothingOfAnother() {
+    WriteText(Path("second.txt"), "Utilize the key.\n");
+    const char secondSegmented[] = ":qff n=1.Utilize the key.\n:eqff.";
+    WriteText(Path("second.seg"), secondSegmented);
+    WriteText(Path("second.res"),
+              std::string(kRestrictedLine).replace(1, 1, "1") + "\r\n" + kSummary);
+    std::string list = "/FILES=(" + Path("guide.txt").string() + " " + Path("guide.seg").string() +
+                       " " + Path("guide.res").string() + " " + Path("second.txt").string() + " " +
+                       Path("second.seg").string() + " " + Path("second.res").string() + ")";
+    EditorApp editor({"zevplwed", QString::fromStdString(list), "/MARKUP=ZEVANSI"});
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    frame->action(Command::ApplyProposal)->trigger();
+    // The second document went away: switching to it fails (message 43)
+    // after the first was saved.
+    fs::remove(Path("second.txt"));
+    boxes_.clear();
+    frame->action(static_cast<Command>(32021))->trigger();
+    QVERIFY(!boxes_.empty());
+    QVERIFY(ReadText(Path("guide.txt")).find("The server reads") != std::string::npos);
+    frame->action(Command::Save)->trigger();
+    frame->close();
+    QVERIFY(!fs::exists(Path("second.txt")));
+    QCOMPARE(ReadText(Path("second.seg")), std::string(secondSegmented));
+  }
+
+  void filesThatAnotherProgramHoldsAreLeftAlone() {
+    // A first run leaves the working folder with its copy of the document.
+    {
+      EditorApp editor(Arguments());
+      editor.frame()->show();
+      QTRY_VERIFY_WITH_TIMEOUT(editor.frame()->Prepared(), 15000);
+      editor.frame()->close();
+    }
+    fs::path copy;
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+      if (entry.path().parent_path().filename() == "SOURCE" &&
+          QString::fromStdString(entry.path().filename().string()).toLower() == "guide.txt")
+        copy = entry.path();
+    QVERIFY(!copy.empty());
+    // Another program holds the document, which has changed meanwhile.
+    WriteText(Path("guide.txt"), "Held elsewhere.\n");
+    int held = ::open(Path("guide.txt").c_str(), O_RDONLY);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    boxes_.clear();
+    {
+      EditorApp editor(Arguments());
+      editor.frame()->show();
+      QTRY_VERIFY_WITH_TIMEOUT(!editor.frame()->isVisible(), 5000);
+      QVERIFY(!editor.frame()->Prepared());
+    }
+    ::close(held);
+    QVERIFY(!boxes_.empty());
+    QVERIFY(boxes_[0].title.find("43") != std::string::npos);
+    QCOMPARE(ReadText(copy), std::string(kDocument));
   }
 
   void settingsRoundTrip() {
