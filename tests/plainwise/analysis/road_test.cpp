@@ -13,8 +13,9 @@
 #include "zev/plainwise/zevplw.h"
 #include "zev/platform/c_buffer.h"
 
-// Link Grammar keeps one string of its own for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
+// Link Grammar keeps one string of its own for the life of the process; the
+// leak checker asks the program for its suppressions by this name.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:liblink-grammar.so\n";
 }
 
@@ -28,6 +29,7 @@ constexpr const char* kDocument =
 
 TEST(PlainwiseRoad, ImportCheckApplyWriteBackExport) {
   Workbench bench;
+  ScopedEnv lsan("LSAN_OPTIONS", "suppressions=" ZEV_TEST_DATA_DIR "/plainwise/lsan.supp");
   WriteFile(bench.Scratch("guide.txt"), kDocument);
   ASSERT_EQ(bench.Run({"folder", "create", "DOCS"}).code, 0);
   ZevhostRun r = bench.Run({"import", "DOCS", bench.Scratch("guide.txt"), "--markup", "ZEVANSI"});
