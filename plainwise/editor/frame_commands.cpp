@@ -326,7 +326,12 @@ void MainFrame::AddTerm() {
     term = message.substr(from, to == std::string::npos ? std::string::npos : to - from);
   }
   if (term.size() > kLongestTerm) term.resize(kLongestTerm);
-  PLWUpdateTermFile(context_, context_->termFile, term.c_str());
+  if (PLWUpdateTermFile(context_, context_->termFile, term.c_str()) == 0) {
+    // Not in the term file: the findings of the word stay to be dealt with.
+    finding->dismissed = 0;
+    statusBar()->showMessage(QStringLiteral("The term file was not changed"), 5000);
+    return;
+  }
   QSignalBlocker quiet(results_->tree());
   results_->tree()->setCurrentItem(nullptr);
   results_->tree()->clearSelection();
@@ -410,6 +415,8 @@ void MainFrame::Forward(uint16_t command) {
 }
 
 void MainFrame::UpdateActions() {
+  // An analysis worker may be reading the document in anew.
+  if (context_->progressDialog != nullptr) return;
   bool finding = !problem_->RuleTitle().isEmpty();
   action(Command::NextProblem)->setEnabled(finding);
   action(Command::DismissProblem)->setEnabled(finding);

@@ -59,6 +59,7 @@ const char kPassiveLine[] =
     "read by the server&%2The server reads the file";
 const char kRestrictedLine[] = " 2 0 1 R_WORDS 33 7 7 1 Restricted word.&%1Utilize&%2Use";
 const char kSummary[] = "SUMMARY 15 2 2 7.5 50\r\n";
+const char kSecondSegmented[] = ":qff n=1.Utilize the key.\n:eqff.";
 
 }  // namespace
 
@@ -83,6 +84,17 @@ class EditorTest : public QObject {
       boxes_.push_back(box);
       return box.defaultAnswer;
     });
+  }
+  // The guide and a second document with one finding: the start of a file
+  // list naming both.
+  std::string TwoDocuments() const {
+    WriteText(Path("second.txt"), "Utilize the key.\n");
+    WriteText(Path("second.seg"), kSecondSegmented);
+    WriteText(Path("second.res"),
+              std::string(kRestrictedLine).replace(1, 1, "1") + "\r\n" + kSummary);
+    return "/FILES=(" + Path("guide.txt").string() + " " + Path("guide.seg").string() + " " +
+           Path("guide.res").string() + " " + Path("second.txt").string() + " " +
+           Path("second.seg").string() + " " + Path("second.res").string();
   }
   static QTreeWidgetItem* Problems(MainFrame* frame) {
     return frame->resultsBar()->ProblemsItem(0);
@@ -255,16 +267,29 @@ class EditorTest : public QObject {
     frame->close();
   }
 
+  void aTermFileThatCannotBeWrittenKeepsTheFindings() {
+    const char unknownLine[] = " 2 0 1 UNKNOWN 40 7 7 1 Unknown word.&%1Utilize";
+    const std::string results =
+        std::string(kPassiveLine) + "\r\n" + unknownLine + "\r\n" + unknownLine + "\r\n" + kSummary;
+    WriteText(Path("guide.res"), results);
+    QStringList arguments = Arguments();
+    arguments << QString::fromStdString("/TRM=" + (root_ / "gone" / "terms.txt").string());
+    EditorApp editor(arguments);
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    frame->action(Command::NextProblem)->trigger();
+    frame->action(Command::AddTerm)->trigger();
+    QCOMPARE(Problems(frame)->childCount(), 3);
+    QCOMPARE(frame->problemBar()->Rule(), uint16_t{40});
+    frame->close();
+    QCOMPARE(ReadText(Path("guide.res")), results);
+  }
+
   void switchesDocumentsAndListsTen() {
     // Twelve documents: the menu names ten; a finding of the second switches
     // to it.
-    WriteText(Path("second.txt"), "Utilize the key.\n");
-    WriteText(Path("second.seg"), ":qff n=1.Utilize the key.\n:eqff.");
-    WriteText(Path("second.res"),
-              std::string(kRestrictedLine).replace(1, 1, "1") + "\r\n" + kSummary);
-    std::string list = "/FILES=(" + Path("guide.txt").string() + " " + Path("guide.seg").string() +
-                       " " + Path("guide.res").string() + " " + Path("second.txt").string() + " " +
-                       Path("second.seg").string() + " " + Path("second.res").string();
+    std::string list = TwoDocuments();
     for (int i = 2; i < 12; ++i)
       for (const char* kind : {"txt", "seg", "res"})
         list += " " + (root_ / ("more" + std::to_string(i) + "." + kind)).string();
@@ -291,6 +316,28 @@ class EditorTest : public QObject {
     frame->action(Command::FirstDocument)->trigger();
     QCOMPARE(editor.context()->currentTriple, uint16_t{0});
     frame->close();
+  }
+
+  void aDocumentReadAgainIsDrawnAgain() {
+    std::string list = TwoDocuments() + ")";
+    EditorApp editor({"zevplwed", QString::fromStdString(list), "/MARKUP=ZEVANSI"});
+    MainFrame* frame = editor.frame();
+    frame->show();
+    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    frame->action(Command::ApplyProposal)->trigger();
+    QVERIFY(frame->pane()->view()->toPlainText().startsWith("The server reads"));
+    // The change is not kept: there and back, the document is read again.
+    zev::platform::SetBoxPresenter([](const zev::platform::Box& box) {
+      return box.buttons == zev::platform::BoxButtons::YesNoCancel ? zev::platform::BoxAnswer::No
+                                                                   : box.defaultAnswer;
+    });
+    frame->action(static_cast<Command>(32021))->trigger();
+    frame->action(Command::FirstDocument)->trigger();
+    QCOMPARE(editor.context()->currentTriple, uint16_t{0});
+    QCOMPARE(std::string(ZEVBGetSeg(&editor.context()->document, 1)->text),
+             std::string("The file is read by the server.\n"));
+    QVERIFY(frame->pane()->view()->toPlainText().startsWith("The file is read by the server."));
+    frame->action(Command::LeaveWithoutSaving)->trigger();
   }
 
   void checksSentenceAndAnalysesAgain() {
@@ -354,14 +401,7 @@ class EditorTest : public QObject {
   }
 
   void aDocumentThatCannotBeOpenedGetsNothingOfAnother() {
-    WriteText(Path("second.txt"), "Utilize the key.\n");
-    const char secondSegmented[] = ":qff n=1.Utilize the key.\n:eqff.";
-    WriteText(Path("second.seg"), secondSegmented);
-    WriteText(Path("second.res"),
-              std::string(kRestrictedLine).replace(1, 1, "1") + "\r\n" + kSummary);
-    std::string list = "/FILES=(" + Path("guide.txt").string() + " " + Path("guide.seg").string() +
-                       " " + Path("guide.res").string() + " " + Path("second.txt").string() + " " +
-                       Path("second.seg").string() + " " + Path("second.res").string() + ")";
+    std::string list = TwoDocuments() + ")";
     EditorApp editor({"zevplwed", QString::fromStdString(list), "/MARKUP=ZEVANSI"});
     MainFrame* frame = editor.frame();
     frame->show();
@@ -377,7 +417,7 @@ class EditorTest : public QObject {
     frame->action(Command::Save)->trigger();
     frame->close();
     QVERIFY(!fs::exists(Path("second.txt")));
-    QCOMPARE(ReadText(Path("second.seg")), std::string(secondSegmented));
+    QCOMPARE(ReadText(Path("second.seg")), std::string(kSecondSegmented));
   }
 
   void filesThatAnotherProgramHoldsAreLeftAlone() {
