@@ -96,6 +96,14 @@ class EditorTest : public QObject {
            Path("guide.res").string() + " " + Path("second.txt").string() + " " +
            Path("second.seg").string() + " " + Path("second.res").string();
   }
+  // The editor on `arguments`, its window shown and its document prepared;
+  // null when the preparation did not end.
+  static std::unique_ptr<EditorApp> PreparedEditor(const QStringList& arguments) {
+    auto editor = std::make_unique<EditorApp>(arguments);
+    editor->frame()->show();
+    if (!QTest::qWaitFor([&] { return editor->frame()->Prepared(); }, 15000)) return nullptr;
+    return editor;
+  }
   static QTreeWidgetItem* Problems(MainFrame* frame) {
     return frame->resultsBar()->ProblemsItem(0);
   }
@@ -127,11 +135,9 @@ class EditorTest : public QObject {
   }
 
   void walksAppliesFiltersAndSaves() {
-    EditorApp editor(Arguments());
-    MainFrame* frame = editor.frame();
-    QVERIFY(frame != nullptr);
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor(Arguments());
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     QVERIFY(frame->windowTitle().endsWith("guide.txt"));
 
     // The findings are listed and the first is shown.
@@ -147,7 +153,7 @@ class EditorTest : public QObject {
     QCOMPARE(proposal, std::string("The server reads the file"));
     QCOMPARE(kind, kReplace);
     // The document view marks the problem text.
-    PlwContext* context = editor.context();
+    PlwContext* context = editor->context();
     QCOMPARE(context->document.currentSegment, 1u);
     QCOMPARE(context->document.markLength, 30u);
 
@@ -197,10 +203,9 @@ class EditorTest : public QObject {
   }
 
   void showsRuleHelp() {
-    EditorApp editor(Arguments());
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor(Arguments());
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     frame->action(Command::RuleHelp)->trigger();
     QVERIFY(frame->helpWindow()->isVisible());
     QVERIFY(frame->helpWindow()->windowTitle() == "PLW Help");
@@ -220,10 +225,9 @@ class EditorTest : public QObject {
   }
 
   void leavesWithoutSaving() {
-    EditorApp editor(Arguments());
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor(Arguments());
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     frame->action(Command::ApplyProposal)->trigger();
     frame->action(Command::LeaveWithoutSaving)->trigger();
     QCOMPARE(ReadText(Path("guide.txt")), std::string(kDocument));
@@ -250,10 +254,9 @@ class EditorTest : public QObject {
     WriteText(Path("terms.txt"), "/* our words */\r\nabc\r\nzeta\r\n");
     QStringList arguments = Arguments();
     arguments << QString::fromStdString("/TRM=" + Path("terms.txt").string());
-    EditorApp editor(arguments);
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor(arguments);
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     QAction* addTerm = frame->action(Command::AddTerm);
     QVERIFY(!addTerm->isEnabled());  // a passive is no term
     frame->action(Command::NextProblem)->trigger();
@@ -274,10 +277,9 @@ class EditorTest : public QObject {
     WriteText(Path("guide.res"), results);
     QStringList arguments = Arguments();
     arguments << QString::fromStdString("/TRM=" + (root_ / "gone" / "terms.txt").string());
-    EditorApp editor(arguments);
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor(arguments);
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     frame->action(Command::NextProblem)->trigger();
     frame->action(Command::AddTerm)->trigger();
     QCOMPARE(Problems(frame)->childCount(), 3);
@@ -293,10 +295,10 @@ class EditorTest : public QObject {
     for (int i = 2; i < 12; ++i)
       for (const char* kind : {"txt", "seg", "res"})
         list += " " + (root_ / ("more" + std::to_string(i) + "." + kind)).string();
-    EditorApp editor({"zevplwed", QString::fromStdString(list + ")"), "/MARKUP=ZEVANSI"});
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor =
+        PreparedEditor({"zevplwed", QString::fromStdString(list + ")"), "/MARKUP=ZEVANSI"});
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     QVERIFY(frame->action(static_cast<Command>(32029)) != nullptr);
     QVERIFY(frame->action(static_cast<Command>(32030)) == nullptr);
     QVERIFY(frame->action(Command::FirstDocument)->isChecked());
@@ -307,23 +309,22 @@ class EditorTest : public QObject {
     results->ProblemsItem(3)->setExpanded(true);
     QCOMPARE(results->ProblemsItem(3)->childCount(), 1);
     results->tree()->setCurrentItem(results->ProblemsItem(3)->child(0));
-    QTRY_COMPARE(editor.context()->currentTriple, uint16_t{3});
+    QTRY_COMPARE(editor->context()->currentTriple, uint16_t{3});
     QTRY_COMPARE(frame->problemBar()->Rule(), kRestricted);
     QVERIFY(frame->windowTitle().endsWith("second.txt"));
     QVERIFY(frame->action(static_cast<Command>(32021))->isChecked());
     QVERIFY(frame->pane()->view()->toPlainText().startsWith("Utilize the key."));
     // Back to the first through the menu.
     frame->action(Command::FirstDocument)->trigger();
-    QCOMPARE(editor.context()->currentTriple, uint16_t{0});
+    QCOMPARE(editor->context()->currentTriple, uint16_t{0});
     frame->close();
   }
 
   void aDocumentReadAgainIsDrawnAgain() {
     std::string list = TwoDocuments() + ")";
-    EditorApp editor({"zevplwed", QString::fromStdString(list), "/MARKUP=ZEVANSI"});
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor({"zevplwed", QString::fromStdString(list), "/MARKUP=ZEVANSI"});
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     frame->action(Command::ApplyProposal)->trigger();
     QVERIFY(frame->pane()->view()->toPlainText().startsWith("The server reads"));
     // The change is not kept: there and back, the document is read again.
@@ -333,8 +334,8 @@ class EditorTest : public QObject {
     });
     frame->action(static_cast<Command>(32021))->trigger();
     frame->action(Command::FirstDocument)->trigger();
-    QCOMPARE(editor.context()->currentTriple, uint16_t{0});
-    QCOMPARE(std::string(ZEVBGetSeg(&editor.context()->document, 1)->text),
+    QCOMPARE(editor->context()->currentTriple, uint16_t{0});
+    QCOMPARE(std::string(ZEVBGetSeg(&editor->context()->document, 1)->text),
              std::string("The file is read by the server.\n"));
     QVERIFY(frame->pane()->view()->toPlainText().startsWith("The file is read by the server."));
     frame->action(Command::LeaveWithoutSaving)->trigger();
@@ -343,10 +344,9 @@ class EditorTest : public QObject {
   void checksSentenceAndAnalysesAgain() {
     // The engine itself: the sentence at the cursor, then the whole document
     // behind the progress dialog.
-    EditorApp editor(Arguments());
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor(Arguments());
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     frame->action(Command::CheckSentence)->trigger();
     QCOMPARE(boxes_.size(), std::size_t{1});
     QVERIFY(boxes_[0].title.find("957") != std::string::npos);
@@ -366,10 +366,9 @@ class EditorTest : public QObject {
       auto settings = OpenSettings();
       settings->setValue(QString("ZevPLW-Exception/%1").arg(kRestricted), 0);
     }
-    EditorApp editor(Arguments());
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor(Arguments());
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     auto* filter = frame->resultsBar()->findChild<QListWidget*>("ruleFilter");
     QCOMPARE(filter->item(kRestricted - 1)->checkState(), Qt::Unchecked);
     QCOMPARE(filter->item(kPassives - 1)->checkState(), Qt::Checked);
@@ -379,10 +378,9 @@ class EditorTest : public QObject {
   }
 
   void aDocumentThatCannotBeWrittenKeepsTheEditorOpen() {
-    EditorApp editor(Arguments());
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor(Arguments());
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     frame->action(Command::ApplyProposal)->trigger();
     // The document's place is taken: the write-back fails.
     fs::remove(Path("guide.txt"));
@@ -402,10 +400,9 @@ class EditorTest : public QObject {
 
   void aDocumentThatCannotBeOpenedGetsNothingOfAnother() {
     std::string list = TwoDocuments() + ")";
-    EditorApp editor({"zevplwed", QString::fromStdString(list), "/MARKUP=ZEVANSI"});
-    MainFrame* frame = editor.frame();
-    frame->show();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->Prepared(), 15000);
+    auto editor = PreparedEditor({"zevplwed", QString::fromStdString(list), "/MARKUP=ZEVANSI"});
+    QVERIFY(editor != nullptr);
+    MainFrame* frame = editor->frame();
     frame->action(Command::ApplyProposal)->trigger();
     // The second document went away: switching to it fails (message 43)
     // after the first was saved.
