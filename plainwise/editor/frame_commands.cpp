@@ -354,7 +354,7 @@ void MainFrame::AddTerm() {
 }
 
 void MainFrame::CheckSentence() {
-  if (!viewOpened_) return;
+  if (!viewOpened_ || !documentOpen_) return;
   if (context_->sentenceResult != nullptr) PLWSentenceFreeBuf(context_);
   PLWSentence(context_);
   if (context_->sentenceResult == nullptr) return;
@@ -383,7 +383,8 @@ void MainFrame::LeaveWithoutSaving() {
 }
 
 void MainFrame::AnalyseAgain() {
-  if (!viewOpened_) return;
+  // Without a document the run would read in whatever working file is left.
+  if (!viewOpened_ || !documentOpen_) return;
   Save();
   context_->analysisMode = PLW_MODE_ENGINE;
   bool ok = PLWFile(context_) != 0;
@@ -427,7 +428,7 @@ void MainFrame::UpdateActions() {
                    context_->termFile[0] != '\0');
   action(Command::RuleHelp)->setEnabled(problem_->HasFinding());
   for (auto id : {Command::Save, Command::AnalyseAgain, Command::CheckSentence})
-    action(id)->setEnabled(viewOpened_);
+    action(id)->setEnabled(viewOpened_ && documentOpen_);
   bool marked = viewOpened_ && PLWCutCopyEnabled(context_) != 0;
   action(static_cast<Command>(ZEVB_CMD_CUT))->setEnabled(marked);
   action(static_cast<Command>(ZEVB_CMD_COPY))->setEnabled(marked);

@@ -495,6 +495,7 @@ void MainFrame::SwitchTo(int listIndex) {
     c->changed &= static_cast<uint16_t>(~PLW_CHANGED_PROPOSAL);
     statusBar()->showMessage(QStringLiteral("The document could not be opened"));
   }
+  documentOpen_ = ok;
   // The segments were read anew: the view draws them afresh, not by
   // addresses that the new segments may happen to reuse.
   if (DocumentView* view = pane_->view()) view->Attach(&c->document);

@@ -117,7 +117,8 @@ class MainFrame : public QMainWindow {
   bool viewOpened_ = false;
   bool closing_ = false;
   bool ended_ = false;
-  bool saved_ = false;  // saved when the window closed
+  bool saved_ = false;        // saved when the window closed
+  bool documentOpen_ = true;  // false after a document failed to open
 
   // The finding shown in the problem bar: its start in the segment and the
   // length of its text.

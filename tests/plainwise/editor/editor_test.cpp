@@ -411,10 +411,14 @@ class EditorTest : public QObject {
     frame->action(static_cast<Command>(32021))->trigger();
     QVERIFY(!boxes_.empty());
     QVERIFY(ReadText(Path("guide.txt")).find("The server reads") != std::string::npos);
+    // Nothing to analyse either: a run would read the other's segments in.
+    frame->action(Command::AnalyseAgain)->trigger();
     frame->action(Command::Save)->trigger();
     frame->close();
     QVERIFY(!fs::exists(Path("second.txt")));
     QCOMPARE(ReadText(Path("second.seg")), std::string(kSecondSegmented));
+    QCOMPARE(ReadText(Path("second.res")),
+             std::string(kRestrictedLine).replace(1, 1, "1") + "\r\n" + kSummary);
   }
 
   void filesThatAnotherProgramHoldsAreLeftAlone() {
