@@ -235,6 +235,21 @@ class EditorTest : public QObject {
              std::string(kPassiveLine) + "\r\n" + kRestrictedLine + "\r\n" + kSummary);
   }
 
+  void closingDuringThePreparationOpensNoDocument() {
+    // No results yet: the preparation runs the engine.
+    fs::remove(Path("guide.res"));
+    EditorApp editor(Arguments());
+    MainFrame* frame = editor.frame();
+    frame->show();
+    frame->close();
+    frame->close();
+    QVERIFY(!frame->isVisible());
+    QTest::qWait(300);
+    QVERIFY(!frame->Prepared());
+    QVERIFY(frame->pane()->view() == nullptr);
+    QCOMPARE(ReadText(Path("guide.txt")), std::string(kDocument));
+  }
+
   void badCommandLineStillCloses() {
     // Four names: message 941, nothing locked, and the editor closes when
     // the preparation fails.
