@@ -1,6 +1,7 @@
 // zevhost check FOLDER DOC: the controlled-English check of a folder
 // document through the analysis library, as the style editor starts it, with
 // the findings printed instead of shown in a window.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -26,8 +27,8 @@ namespace zev::zevhost {
 inline constexpr int kExitCheckFailed = 4;
 
 const char* const kCheckUsage =
-    "usage: zevhost check FOLDER DOC [--results FILE] [--profile P] [--dict FILE]\n"
-    "                     [--terms FILE] [--answer A]...\n"
+    "usage: zevhost check FOLDER DOC [--apply-proposals] [--results FILE] [--profile P]\n"
+    "                     [--dict FILE] [--terms FILE] [--answer A]...\n"
     "\n"
     "Checks the English of a document against the controlled-English rules and\n"
     "prints each finding: the segment and column where it stands, the rule and its\n"
@@ -37,13 +38,16 @@ const char* const kCheckUsage =
     "and the folder's copy replaced, when the document is newer), and the engine\n"
     "run over it. The document's files and the working folder are locked\n"
     "meanwhile: a style editor or a second check at the same time is refused.\n"
+    "  --apply-proposals  apply the first proposal of every finding that has one and\n"
+    "                  write the document back (SOURCE/DOC and SSOURCE/DOC, both or\n"
+    "                  neither); the findings applied are dropped from the results\n"
     "  --results FILE  keep the results file (the engine's own lines) at FILE\n"
     "  --profile P     engine profile: \"default\", \"relaxed\" or a profile file\n"
     "  --dict FILE     a dictionary of the writer's words\n"
     "  --terms FILE    the term file (terms are neither misspelt nor noun strings)\n"
     "Ctrl-C asks whether to stop the analysis.\n"
-    "Exit codes: 0 nothing found, 1 findings, 2 the command line or its inputs were\n"
-    "wrong, 4 the check failed.\n";
+    "Exit codes: 0 nothing found (or every finding applied), 1 findings, 2 the\n"
+    "command line or its inputs were wrong, 4 the check or the write-back failed.\n";
 
 namespace {
 
@@ -163,13 +167,79 @@ void PrintSummary(const std::string& document, const PLWRESULTS& results) {
   std::printf("\n");
 }
 
+// A first proposal to apply: where it goes in its segment and what it puts there.
+struct Change {
+  PLWFINDING* finding;
+  uint16_t position;
+  uint16_t length;
+  plainwise::Proposal proposal;
+  std::string problem;
+};
+
+// Applies the first proposal of every finding that has one, last place of a
+// segment first so that the places before it still hold; a finding whose
+// marked text overlaps one applied already, or no longer stands where the
+// finding says, is left. Applied findings are marked dismissed. Returns the
+// number applied.
+uint32_t ApplyFirstProposals(PlwContext* context, PLWRESULTS* results, const Printer& printer) {
+  std::vector<Change> changes;
+  for (uint32_t i = 0; i < results->count; ++i) {
+    PLWFINDING& finding = results->findings[i];
+    plainwise::FindingMessage message =
+        plainwise::SplitFindingMessage(finding.message, finding.rule);
+    if (message.proposals.empty()) continue;
+    uint16_t start = finding.start, extent = finding.extent;
+    uint16_t length = extent;
+    if (message.hasProblem) {
+      PLWConvertToSourcePos(context, finding.segment, &start, &extent);
+      length = static_cast<uint16_t>(message.problem.size());
+    }
+    changes.push_back({&finding, start, length, message.proposals.front(), message.problem});
+  }
+  std::stable_sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+    return a.finding->segment != b.finding->segment ? a.finding->segment > b.finding->segment
+                                                    : a.position > b.position;
+  });
+  uint32_t applied = 0;
+  uint32_t segment = 0;
+  std::size_t limit = 0;  // where the last change applied in the segment begins
+  for (const Change& change : changes) {
+    const ZEVBSEGMENT* s = ZEVBGetSeg(&context->document, change.finding->segment);
+    std::string_view text = s != nullptr && s->text != nullptr ? s->text : "";
+    if (change.finding->segment != segment) limit = text.size();
+    segment = change.finding->segment;
+    std::size_t end = change.position + (change.proposal.insertion ? 0 : change.length);
+    bool stands = change.position <= text.size() &&
+                  (change.problem.empty() ||
+                   text.substr(change.position, change.problem.size()) == change.problem);
+    if (!stands || end > limit) {
+      std::printf("left: segment %u, column %u: the text changed there already\n",
+                  change.finding->segment, static_cast<unsigned>(change.position) + 1);
+      continue;
+    }
+    uint16_t kind = change.proposal.insertion ? PLW_PROPOSAL_INSERT : PLW_PROPOSAL_REPLACE;
+    if (PLWUseProposal(context, change.finding->segment, change.position, change.length,
+                       change.proposal.text.c_str(), kind) == 0)
+      continue;
+    limit = change.position;
+    change.finding->dismissed = 1;
+    ++applied;
+    std::printf("applied: segment %u, column %u: %s \"%s\"\n", change.finding->segment,
+                static_cast<unsigned>(change.position) + 1,
+                change.proposal.insertion ? "inserted" : "replaced by",
+                printer.Utf8(change.proposal.text).c_str());
+  }
+  return applied;
+}
+
 }  // namespace
 
 int RunCheckCommand(int argc, char** argv) {
   Arguments args;
   int code = 0;
-  if (!ParseCommandLine(argc, argv, 2, {}, {"results", "profile", "dict", "terms", "answer"},
-                        kCheckUsage, &args, &code))
+  if (!ParseCommandLine(argc, argv, 2, {"apply-proposals"},
+                        {"results", "profile", "dict", "terms", "answer"}, kCheckUsage, &args,
+                        &code))
     return code;
   if (args.positional().size() != 2) {
     Complain("check takes FOLDER and DOC");
@@ -242,17 +312,41 @@ int RunCheckCommand(int argc, char** argv) {
     Complain("the check of " + doc.name + " failed" + (Interrupted() ? " (interrupted)" : ""));
     return kExitCheckFailed;
   }
+  PLWRESULTS& found = context->results[0];
+  Printer printer(table.DocumentCodePage());
+  for (uint32_t i = 0; i < found.count; ++i) PrintFinding(context, found.findings[i], printer);
+  PrintSummary(doc.name, found);
+  uint32_t remaining = found.count;
+  if (args.Has("apply-proposals")) {
+    uint32_t applied = ApplyFirstProposals(context, &found, printer);
+    remaining -= applied;
+    if (applied > 0) {
+      // Other commands of zevhost keep off the folder while its files change.
+      workbench::FolderLock folder;
+      std::string why;
+      if (!workbench::FolderLock::Acquire(doc.folderPath, workbench::LockMode::Exclusive, {},
+                                          "check --apply-proposals", &folder, &why)) {
+        Complain(why);
+        return kExitCheckFailed;
+      }
+      if (PLWWriteDoc(context) == 0) {
+        Complain("the changes of " + doc.name + " cannot be written back; it is left as it was");
+        return kExitCheckFailed;
+      }
+      if (PLWSavePLWResults(context, 0) == 0) {
+        Complain("the results of " + doc.name + " cannot be saved");
+        return kExitCheckFailed;
+      }
+    }
+    std::printf("%s: %u %s applied and written back\n", doc.name.c_str(), applied,
+                applied == 1 ? "proposal" : "proposals");
+  }
   std::string kept = args.Value("results");
   if (!kept.empty() && !platform::CopyFile(results->path(), kept)) {
     Complain("cannot write " + kept);
     return kExitCheckFailed;
   }
-
-  const PLWRESULTS& found = context->results[0];
-  Printer printer(table.DocumentCodePage());
-  for (uint32_t i = 0; i < found.count; ++i) PrintFinding(context, found.findings[i], printer);
-  PrintSummary(doc.name, found);
-  return found.count == 0 ? 0 : 1;
+  return remaining == 0 ? 0 : 1;
 }
 
 }  // namespace zev::zevhost

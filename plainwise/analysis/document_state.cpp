@@ -1,6 +1,7 @@
 // The working document's state for the style editor (changes, selection,
 // display style), and the release of documents and contexts.
 #include "context_files.h"
+#include "document_window.h"
 #include "engine_calls.h"
 #include "messages.h"
 #include "results_store.h"
@@ -37,6 +38,10 @@ extern "C" void PLWFreeSegTables(ZEVBDOCUMENT* document) {
 
 extern "C" void PLWFreeDoc(ZEVBDOCUMENT* document) {
   if (document == nullptr) return;
+  GuardEntry<int>(0, [&] {
+    CloseDocumentWindow(document);
+    return 0;
+  });
   if (document->tagTable != nullptr) TAFreeTagTable(document->tagTable);
   document->tagTable = nullptr;
   ZEVBFreeSegs(document);
@@ -47,6 +52,7 @@ extern "C" void PLWFreeDoc(ZEVBDOCUMENT* document) {
 extern "C" void PLWFreeContext(PlwContext* context) {
   if (context == nullptr) return;
   GuardEntry<int>(0, [&] {
+    PLWVisualEnd(context);
     for (std::size_t i = 0; i < context->fileCount; ++i) UnlockEntry(context, i);
     ReleaseWorkingFolder(context);
     FreeResults(context);

@@ -19,6 +19,11 @@ std::uint16_t ShowError(const PlwContext* context, std::uint16_t id,
   return Show(context, id, ZEV_STYLE_OK, ZEV_KIND_ERROR, inserts);
 }
 
+std::uint16_t ShowWarning(const PlwContext* context, std::uint16_t id,
+                          const std::vector<std::string>& inserts) {
+  return Show(context, id, ZEV_STYLE_OK, ZEV_KIND_WARNING, inserts);
+}
+
 std::uint16_t Ask(const PlwContext* context, std::uint16_t id, std::uint16_t style,
                   const std::vector<std::string>& inserts) {
   return Show(context, id, style, ZEV_KIND_QUESTION, inserts);

@@ -19,6 +19,8 @@ inline constexpr std::uint16_t kMessageNoProperties = 352;  // folder or short n
 inline constexpr std::uint16_t kMessagePropertiesNotSaved = 353;
 inline constexpr std::uint16_t kMessageUnknownLanguage = 397;  // switch text
 inline constexpr std::uint16_t kMessageStopAnalysis = 410;     // question
+inline constexpr std::uint16_t kMessageChangeTooLong = 611;
+inline constexpr std::uint16_t kMessageProposalTooLong = 612;  // segment, bytes
 inline constexpr std::uint16_t kMessageBadSwitch = 937;        // switch text
 inline constexpr std::uint16_t kMessageNoArguments = 940;
 inline constexpr std::uint16_t kMessageSaveChanges = 955;  // question: document path
@@ -28,6 +30,10 @@ inline constexpr std::uint16_t kMessageCannotWrite = 1004;  // path, why
 // Shows an error message; returns the answer.
 std::uint16_t ShowError(const PlwContext* context, std::uint16_t id,
                         const std::vector<std::string>& inserts = {});
+
+// Shows a warning (kind 3); returns the answer.
+std::uint16_t ShowWarning(const PlwContext* context, std::uint16_t id,
+                          const std::vector<std::string>& inserts = {});
 
 // Asks a question (style: ZEV_STYLE_* buttons) and returns the answer.
 std::uint16_t Ask(const PlwContext* context, std::uint16_t id, std::uint16_t style,

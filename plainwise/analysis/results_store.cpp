@@ -6,13 +6,12 @@
 #include <string>
 
 #include "context_files.h"
+#include "file_content.h"
 #include "messages.h"
 #include "results_file.h"
 #include "string_pool.h"
 #include "zev/exits/entry_guard.h"
 #include "zev/plainwise/rule_table.h"
-#include "zev/platform/file_ops.h"
-#include "zev/platform/temp_file.h"
 
 namespace zev::plainwise {
 namespace {
@@ -100,29 +99,6 @@ bool Analyse(PlwContext* context) {
   context->analysisMode = PLW_MODE_ENGINE;
   if (!WorkbenchSegmentedFileExists(context)) context->analysisMode |= PLW_MODE_SEGMENT;
   return PLWFile(context) != 0;
-}
-
-// Writes `content` over `target` in one step: into a new file beside it
-// first, so that a failed write leaves the target as it was.
-bool ReplaceContent(const PlwContext* context, const std::string& target,
-                    const std::string& content) {
-  std::optional<platform::TempFile> staged =
-      platform::TempFile::Create(platform::FileNameOf(target), platform::DirectoryOf(target));
-  if (!staged) {
-    ShowError(context, kMessageCannotWrite, {target, "no new file can be made in its directory"});
-    return false;
-  }
-  ZEVHFILE handle = 0;
-  uint16_t action = 0;
-  if (UtlOpen(staged->path().c_str(), &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL,
-              ZEV_CREATE_OR_REPLACE, ZEV_MODE_WRITE, 0, ZEV_REPORT) != ZEV_NO_ERROR)
-    return false;
-  uint32_t done = 0;
-  bool ok =
-      content.empty() || UtlWrite(handle, content.data(), static_cast<uint32_t>(content.size()),
-                                  &done, ZEV_REPORT) == ZEV_NO_ERROR;
-  ok = UtlClose(handle, ZEV_REPORT) == ZEV_NO_ERROR && ok;
-  return ok && UtlCopy(staged->path().c_str(), target.c_str(), 1, 0, ZEV_REPORT) == ZEV_NO_ERROR;
 }
 
 }  // namespace

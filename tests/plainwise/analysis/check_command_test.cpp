@@ -83,6 +83,29 @@ TEST_F(CheckCommand, ADocumentChangedSinceItsImportIsSegmentedAgain) {
   EXPECT_NE(ReadFile(Segmented()).find("of the the printer"), std::string::npos);
 }
 
+TEST_F(CheckCommand, ApplyingProposalsWritesTheDocumentBack) {
+  Import(
+      "Connect the cable to the the back of the printer.\n"
+      "Press the power button, e.g. with a pen.\n");
+  std::string kept = bench_.Scratch("guide.res");
+  ZevhostRun r = bench_.Run({"check", "DOCS", "guide.txt", "--apply-proposals", "--results", kept});
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("applied: segment 1, column 22: replaced by \"the\"\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("guide.txt: 2 proposals applied and written back\n"), std::string::npos)
+      << r.out;
+  const std::string changed =
+      "Connect the cable to the back of the printer.\n"
+      "Press the power button, for example with a pen.\n";
+  EXPECT_EQ(ReadFile(Source()), changed);
+  EXPECT_EQ(ReadFile(Segmented()).find("the the"), std::string::npos);
+  // The applied findings are gone from the results; the summary is marked.
+  EXPECT_EQ(ReadFile(kept).rfind("*SUMMARY ", 0), 0u) << ReadFile(kept);
+  r = bench_.Run({"export", "DOCS", "guide.txt", "--source"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadFile(bench_.FolderPath("DOCS") + "/SOURCE.EXP/guide.txt"), changed);
+}
+
 TEST_F(CheckCommand, RefusalsAndFailures) {
   Import("Connect the cable to the back of the printer.\n");
   ZevhostRun r = bench_.Run({"check", "DOCS", "missing.txt"});

@@ -1,5 +1,6 @@
 #include "plw_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -29,11 +30,25 @@ uint16_t EngineTerms(int32_t* continueWord, const char* input, const char* resul
   return EngineFile(continueWord, input, results, nullptr, nullptr, nullptr);
 }
 
-uint16_t EngineAnalyze(const char*, char**, const char*, const char*, const char*) {
-  return 0x020;
+std::string gAnalyzeResult;
+uint16_t gAnalyzeFlags = 0x020;
+std::string gAnalyzed;
+std::atomic<int> gHeld{0};
+
+uint16_t EngineAnalyze(const char* text, char** result, const char*, const char*, const char*) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gAnalyzed = text != nullptr ? text : "";
+  if (gAnalyzeFlags != 0) return gAnalyzeFlags;
+  *result = new char[gAnalyzeResult.size() + 1];
+  std::copy(gAnalyzeResult.begin(), gAnalyzeResult.end(), *result);
+  (*result)[gAnalyzeResult.size()] = '\0';
+  ++gHeld;
+  return 0;
 }
 
-uint16_t EngineFreeBuf(char*) {
+uint16_t EngineFreeBuf(char* result) {
+  if (result != nullptr) --gHeld;
+  delete[] result;
   return 0;
 }
 
@@ -54,11 +69,27 @@ FakeEngine::FakeEngine(File file) {
 }
 
 FakeEngine::~FakeEngine() {
+  Analyze("", 0x020);
   plainwise::SetEngine(previous_);
 }
 
 int FakeEngine::calls() const {
   return gCalls;
+}
+
+void FakeEngine::Analyze(const std::string& result, uint16_t flags) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gAnalyzeResult = result;
+  gAnalyzeFlags = flags;
+}
+
+std::string FakeEngine::analyzedText() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gAnalyzed;
+}
+
+int FakeEngine::buffersHeld() {
+  return gHeld;
 }
 
 PlwTest::PlwTest()
@@ -107,6 +138,16 @@ void PlwTest::OpenDocument(const std::string& name, const std::string& text) {
   ASSERT_NE(PLWCreateFolderStruct(context_, PLW_WORKING_FOLDER), 0);
   UseTriple(document, segmented, results);
   ASSERT_NE(PLWPrepFile(context_), 0);
+}
+
+void PlwTest::SegmentDocument(const std::string& name, const std::string& text) {
+  OpenDocument(name, text);
+  FakeEngine engine([](int32_t*, const std::string&, const std::string& results) {
+    WriteFile(results, "SUMMARY 1 1 0 1.0 100\r\n");
+    return uint16_t{0};
+  });
+  ASSERT_NE(PLWCopySegFile(context_), 0);
+  ASSERT_TRUE(Titles().empty());
 }
 
 std::vector<std::string> PlwTest::Titles() const {

@@ -26,6 +26,11 @@ class FakeEngine {
   FakeEngine(const FakeEngine&) = delete;
   FakeEngine& operator=(const FakeEngine&) = delete;
   int calls() const;
+  // plwAnalyze answers with `result` (a copy the engine owns until
+  // plwFreeBuf) and `flags`; the text it was given is kept.
+  static void Analyze(const std::string& result, uint16_t flags = 0);
+  static std::string analyzedText();
+  static int buffersHeld();
 
  private:
   plainwise::EngineCalls previous_;
@@ -49,6 +54,9 @@ class PlwTest : public ::testing::Test {
   // line, locks, handlers, working folder, current triple, preparation.
   // Its segmented file is "seg/NAME" and its results file "NAME.res".
   void OpenDocument(const std::string& name, const std::string& text);
+  // OpenDocument, then the working segmented file made (and the workbench's
+  // with it) and analysed by a quiet engine; no message shown.
+  void SegmentDocument(const std::string& name, const std::string& text);
   std::string WorkingFolder() const { return Path("ZEV/$$PLW$$.F00"); }
 
   ScratchDir scratch_;

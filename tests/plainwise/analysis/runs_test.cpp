@@ -21,15 +21,7 @@ using namespace std::chrono_literals;
 class Runs : public PlwTest {
  protected:
   // The document's segmented file made and analysed once by a quiet engine.
-  void Prepare(const std::string& text) {
-    OpenDocument("guide.txt", text);
-    FakeEngine engine([](int32_t*, const std::string&, const std::string& results) {
-      WriteFile(results, "SUMMARY 1 1 0 1.0 100\r\n");
-      return uint16_t{0};
-    });
-    ASSERT_NE(PLWCopySegFile(context_), 0);
-    ASSERT_TRUE(Titles().empty());
-  }
+  void Prepare(const std::string& text) { SegmentDocument("guide.txt", text); }
 };
 
 TEST(EngineFlags, TheFirstSetFlagChoosesTheMessage) {

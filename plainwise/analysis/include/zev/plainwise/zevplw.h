@@ -293,4 +293,174 @@ ZEVPLW intptr_t PLWProgressEvent(PLWPROGRESS* dialog, uint32_t message, intptr_t
  * dialog (the writer is asked first). 0 when no dialog is open. */
 ZEVPLW int32_t PLWProgressCancel(PlwContext* context);
 
+/* ------------------------------------ proposals, sentence check, write-back */
+
+/* Kinds of PLWUseProposal. */
+#define PLW_PROPOSAL_REPLACE 1
+#define PLW_PROPOSAL_INSERT 2
+
+/* Checks the document's current segment with the engine; the engine's buffer
+ * is kept in the context (sentenceResult) until PLWSentenceFreeBuf. Success
+ * without a check when there is no current segment or it has no text. Flag. */
+ZEVPLW int32_t PLWSentence(PlwContext* context);
+/* Turns the sentence result into a display text in the context's text
+ * buffer ("Clarity: N" and each problem); 1 when a problem is shown, else 0. */
+ZEVPLW int32_t PLWLoadPLWResultSentence(PlwContext* context);
+/* Gives the sentence result back to the engine. */
+ZEVPLW void PLWSentenceFreeBuf(PlwContext* context);
+
+/* Applies a proposal to segment `segment` of the working document: kind 1
+ * (PLW_PROPOSAL_REPLACE) puts `text` in place of `length` bytes at
+ * `position`, kind 2 (PLW_PROPOSAL_INSERT) inserts it at `position` with a
+ * blank between it and a following word. 1 when applied or when there is no
+ * such segment (nothing to do); 0, with message 612, when the new text would
+ * not fit (PLW_SCRATCH bytes, terminator included), the segment unchanged. */
+ZEVPLW int32_t PLWUseProposal(PlwContext* context, uint32_t segment, uint16_t position,
+                              uint16_t length, const char* text, uint16_t kind);
+
+/* Writes a changed working document back: the working segmented file, the
+ * document rebuilt from it, and the workbench's segmented file, each replaced
+ * in one step with its lock honoured. When a step fails, the document and
+ * the workbench's segmented file are left as they were. Success without
+ * writing when nothing changed. Flag. */
+ZEVPLW int32_t PLWWriteDoc(PlwContext* context);
+
+/* Adds a term to a term file (one term a line, sorted without regard to
+ * letter case; lines that begin with a slash and an asterisk are comments
+ * and stay where they are). A term present in
+ * any letter case is not added again. The file is replaced in one step.
+ * Flag. */
+ZEVPLW int32_t PLWUpdateTermFile(PlwContext* context, const char* termFile, const char* term);
+
+/* ------------------------------------------------ the document window */
+
+/* The analysis document window's resources: its title (string 10325 and the
+ * document's file name), its popup menu (submenu 28 of menu 2501) and the
+ * message its F1 key posts to the window kept as process-wide number 2. */
+#define PLW_DOCUMENT_CLASS "PLWDocument"
+#define PLW_DOCUMENT_TITLE_STRING 10325
+#define PLW_DOCUMENT_MENU 2501
+#define PLW_DOCUMENT_SUBMENU 28
+#define PLW_DOCUMENT_HELP_MESSAGE 2151
+#define PLW_DOCUMENT_HELP_VALUE 0x7D003138
+/* The window messages PLWDocumentMessage handles (the Windows numbers). */
+#define PLW_WM_SETFOCUS 0x0007
+#define PLW_WM_KILLFOCUS 0x0008
+#define PLW_WM_ACTIVATE 0x0006
+#define PLW_WM_MOUSEACTIVATE 0x0021
+#define PLW_WM_KEYDOWN 0x0100
+#define PLW_WM_CHAR 0x0102
+#define PLW_WM_SYSKEYDOWN 0x0104
+#define PLW_WM_SYSCHAR 0x0106
+#define PLW_WM_COMMAND 0x0111
+#define PLW_WM_MENUSELECT 0x011F
+#define PLW_WM_MENUCHAR 0x0120
+#define PLW_WM_LBUTTONDOWN 0x0201
+#define PLW_WM_RBUTTONDOWN 0x0204
+#define PLW_VK_F1 0x70
+/* The Alt bit of a key message's second parameter. */
+#define PLW_KEY_ALT 0x20000000
+
+/* How a program shows the analysis document window: the library keeps the
+ * document model (ctx->document: its segments, current segment and offset,
+ * the marked text, display style, insert mode) and the editing commands; the
+ * view draws it. Every member is called with the receiver's context; all but
+ * `open` may be null.
+ * open:     creates the window as a child of `owner` over its whole client
+ *           area and shows it without taking the activation; `title` is its
+ *           caption. Returns the window's handle (any value but null) or
+ *           null when it cannot. The view draws ctx->document and is told of
+ *           changes through the core services' refresh receiver
+ *           (ZevSetReceivers); it hands the window's messages to
+ *           PLWDocumentMessage.
+ * close:    the window goes: once for every window opened, at PLWVisualEnd,
+ *           PLWFreeDoc of its document, PLWFreeContext or a new
+ *           PLWVisualStart of the context, whichever comes first.
+ * redraw:   suspends (0) or resumes (1) drawing of `owner` while the window
+ *           is built; resuming also draws it again.
+ * loadString: the text of a string resource of ctx->resourceModule into
+ *           `buffer` (size bytes, terminated); 0 when there is none.
+ * focus:    the window takes the focus (activation and mouse activation).
+ * caret:    shows (show 1) the caret at the document's cursor, its height
+ *           in percent of a cell (the document's cursor shape for its insert
+ *           mode), or hides it (show 0).
+ * popupMenu: pops up submenu `submenu` of menu `menu` of the resource module
+ *           at (x, y) in the window; its commands go to the parent of the
+ *           owner window.
+ * post:     posts a message to a window (F1: the help message to the window
+ *           kept as process-wide number 2).
+ * toOwner:  hands a message on to the owner window (menu select, menu
+ *           character). */
+typedef struct PLWVIEWRECEIVER {
+  void* context;
+  ZEVHWND (*open)(void* context, PlwContext* plw, ZEVHWND owner, const char* title);
+  void (*close)(void* context, PlwContext* plw, ZEVHWND window);
+  void (*redraw)(void* context, ZEVHWND owner, int32_t on);
+  int32_t (*loadString)(void* context, ZEVHMODULE module, uint16_t id, char* buffer, uint16_t size);
+  void (*focus)(void* context, ZEVHWND window);
+  void (*caret)(void* context, ZEVHWND window, int32_t show, uint16_t heightPercent);
+  void (*popupMenu)(void* context, ZEVHWND window, uint16_t menu, uint16_t submenu, int32_t x,
+                    int32_t y);
+  void (*post)(void* context, ZEVHWND target, uint32_t message, uintptr_t first, intptr_t second);
+  intptr_t (*toOwner)(void* context, ZEVHWND owner, uint32_t message, uintptr_t first,
+                      intptr_t second);
+} PLWVIEWRECEIVER;
+
+/* Installs the program's view receiver (copied; null removes it). */
+ZEVPLW void PLWSetViewReceiver(const PLWVIEWRECEIVER* receiver);
+
+/* Opens the analysis document window over the owner's client area and
+ * loads the working segmented file into ctx->document, at segment 1. On
+ * failure (no view receiver, no window, the file missing: message 43) the
+ * context's stop flag is set. */
+ZEVPLW void PLWVisualStart(ZEVHMODULE instance, ZEVHWND owner, PlwContext* context);
+/* Closes the context's document window (the document stays loaded). */
+ZEVPLW void PLWVisualEnd(PlwContext* context);
+/* The document window's handling of a message (the PLW_WM_* above; others
+ * go to ZEVBDispClass). The view calls it for every message of the window. */
+ZEVPLW intptr_t PLWDocumentMessage(ZEVHWND window, uint32_t message, uintptr_t first,
+                                   intptr_t second);
+
+/* ------------------------------------------------ find and change */
+
+/* Options and functions of ZevEFChg. */
+#define PLW_FIND_IGNORE_CASE 0x08
+#define PLW_FIND_NEXT 1
+#define PLW_FIND_CHANGE 2
+#define PLW_FIND_CHANGE_ALL 4
+/* Search, key and replacement texts hold at most this many bytes. */
+#define PLW_FIND_MAX_TEXT 80
+/* Codes of ZevEFChg and ZevEFChgEnd. */
+#define PLW_FIND_DONE 0
+#define PLW_FIND_NO_MEMORY 1
+#define PLW_FIND_NO_CONTEXT 2
+#define PLW_FIND_NOT_WRITTEN 4 /* ZevEFChgEnd: the document cannot be written back */
+#define PLW_FIND_BAD_TEXT 87   /* an empty search text, or a text longer than 80 bytes */
+#define PLW_FIND_NOT_FOUND 610
+#define PLW_FIND_INVALID_HANDLE 951
+/* A position: segment in the high 16 bits, offset in the low 16 bits. */
+#define PLW_FIND_POSITION(segment, offset) (((uint32_t)(segment) << 16) | (uint16_t)(offset))
+
+/* Finds (function 1), changes the hit at the position and finds the next
+ * (2), or changes every hit (4) in a document, searching its working
+ * segmented file. The first call opens a find-and-change context into
+ * *handle (a new one whenever the document, segmented file or markup
+ * differs: the old one is ended as by ZevEFChgEnd, and when its changes
+ * cannot be written back the call answers PLW_FIND_NOT_WRITTEN with the
+ * old handle kept). *position goes on from call to call (all ones when nothing was
+ * found); the hit and up to three lines around it go to contextText
+ * (contextSize bytes), with *hitOffset the hit's place in it. Texts are in
+ * the ANSI code page. Returns a PLW_FIND_* code. */
+ZEVPLW uint16_t ZevEFChg(const char* documentPath, const char* segmentedFile, const char* markup,
+                         const char* searchText, const char* replacement, uint16_t options,
+                         uint16_t function, uint32_t* position, char* contextText,
+                         uint16_t contextSize, uint16_t* hitOffset, void** handle);
+/* Writes the changed document back, releases the context and sets *handle
+ * to null: PLW_FIND_DONE. PLW_FIND_INVALID_HANDLE for a null pointer or a
+ * handle that is not a find-and-change context (*handle set to null, nothing
+ * released). PLW_FIND_NOT_WRITTEN when the document cannot be written back
+ * (its message shown): the context and *handle stay, with the changes, for
+ * another ZevEFChgEnd. */
+ZEVPLW uint16_t ZevEFChgEnd(void** handle);
+
 #endif
