@@ -181,10 +181,10 @@ void Preparation::PositionFromColumns(std::string_view line, int* row, int* colu
     long long p = previousEnd_ + relative;
     *row = static_cast<int>(std::min<long long>(p / width_ + 1, 99999));
     *column = static_cast<int>(p % width_ + 1);
-    rowCounter_ = *row;
   }
   if (*row <= 0) *row = 1;
   if (*column <= 0) *column = 1;
+  rowCounter_ = *row;  // the current row, which SPACEB and SPACEA move on from
 }
 
 void Preparation::WriteFieldTag(const Item& item, bool withLineEnd) {
