@@ -116,6 +116,17 @@ TEST(Preparation, Cases) {
   }
 }
 
+TEST(Preparation, PlainLinesFillSegmentsOf1800BytesAtMost) {
+  std::string source = kDisplayRecord;
+  for (int i = 0; i < 100; ++i) source += Line("     A*" + std::string(70, 'c'));
+  std::size_t segments = 0;
+  for (const zev::exits::MarkedSegment& s : zev::exits::ParseSegmentedText(PrepareText(source))) {
+    EXPECT_LE(s.text.size(), 1800u);
+    ++segments;
+  }
+  EXPECT_GE(segments, 4u + 100 * 78 / 1800);
+}
+
 TEST(Preparation, FileWithoutRecordIsNoDdsSource) {
   ScratchDir dir;
   WriteFile(dir / "in", "Just a text file\nwith two lines\n");
