@@ -125,8 +125,9 @@ bool ReadWindow(std::string_view statement, WindowSize* size, std::string* refer
   if (at == std::string_view::npos) return false;
   // Up to 79 bytes of the keyword area, cut at the closing parenthesis.
   std::string_view area = statement.substr(44, 79);
-  if (at - 44 >= area.size()) return true;
-  area = area.substr(at - 44 + 7);
+  std::size_t arguments = at - 44 + 7;
+  if (arguments > area.size()) return true;  // the keyword runs past what is read
+  area = area.substr(arguments);
   area = area.substr(0, area.find(')'));
   std::vector<std::string_view> words;
   std::size_t pos = 0;

@@ -34,6 +34,8 @@ TEST(BadInput, OverlongLinesKeepTheirStatements) {
           Line("     A                                  2  2'" + std::string(10000, 'y') + "'"),
       kRecord + Line("     A" + std::string(5000, ' ') + "DSPATR(HI)"),
       kRecord + std::string(5000, 'z') + "\n",
+      // A WINDOW keyword that starts near the end of the 79 bytes read for it.
+      kRecord + Line("     A", std::string(75, ' ') + "WINDOW(1 2 3 4)"),
   };
   for (const std::string& source : cases)
     EXPECT_EQ(Statements(RoundTrip(source)), Statements(source)) << source.substr(0, 60);
