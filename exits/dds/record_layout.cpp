@@ -149,9 +149,8 @@ bool ReadWindow(std::string_view statement, WindowSize* size, std::string* refer
 }
 
 void WindowDirectory::RecordLine(std::string_view name) {
-  if (sizes_.find(name) == sizes_.end() &&
-      std::find(pending_.begin(), pending_.end(), name) == pending_.end())
-    pending_.emplace_back(name);
+  if (sizes_.find(name) == sizes_.end() && pending_.find(name) == pending_.end())
+    pending_.emplace(name);
 }
 
 void WindowDirectory::WindowLine(std::string_view line) {
@@ -159,7 +158,7 @@ void WindowDirectory::WindowLine(std::string_view line) {
   WindowSize size;
   std::string reference;
   if (!ReadWindow(line, &size, &reference)) return;
-  for (std::string& name : pending_) sizes_.emplace(std::move(name), size);
+  for (const std::string& name : pending_) sizes_.emplace(name, size);
   pending_.clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,7 @@ class WindowDirectory {
   WindowSize Find(std::string_view name) const;
 
  private:
-  std::vector<std::string> pending_;
+  std::set<std::string, std::less<>> pending_;  // named since the last WINDOW line
   std::map<std::string, WindowSize, std::less<>> sizes_;
 };
 
