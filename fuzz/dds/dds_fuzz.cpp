@@ -18,30 +18,37 @@
 
 namespace {
 
+// Streams in memory: the target runs thousands of times a second, and files
+// on disk would cost most of that time.
 std::FILE* Memory(const std::string& content) {
-  std::FILE* f = std::tmpfile();
+  std::FILE* f = content.empty()
+                     ? std::tmpfile()
+                     : fmemopen(const_cast<char*>(content.data()), content.size(), "rb");
   if (f == nullptr) std::abort();
-  std::fwrite(content.data(), 1, content.size(), f);
-  std::rewind(f);
   return f;
 }
 
-std::string Drain(std::FILE* f) {
-  std::string content;
-  std::rewind(f);
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-  std::fclose(f);
-  return content;
-}
+struct Sink {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = open_memstream(&data, &size);
+  Sink() {
+    if (file == nullptr) std::abort();
+  }
+  std::string Take() {
+    std::fclose(file);
+    std::string content(data, size);
+    std::free(data);
+    return content;
+  }
+};
 
 std::string Pass(const std::string& input, bool (*pass)(std::FILE*, std::FILE*)) {
   std::FILE* in = Memory(input);
-  std::FILE* out = std::tmpfile();
-  if (out == nullptr || !pass(in, out)) std::abort();
+  Sink out;
+  if (!pass(in, out.file)) std::abort();
   std::fclose(in);
-  return Drain(out);
+  return out.Take();
 }
 
 }  // namespace
@@ -55,11 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data), size);
 
   std::FILE* in = Memory(input);
-  std::FILE* out = std::tmpfile();
-  if (out == nullptr) std::abort();
-  zev::dds::PrepareStatus status = zev::dds::PrepareDds(in, out);
+  Sink out;
+  zev::dds::PrepareStatus status = zev::dds::PrepareDds(in, out.file);
   std::fclose(in);
-  std::string tagged = Drain(out);
+  std::string tagged = out.Take();
   if (status == zev::dds::PrepareStatus::Failed) std::abort();
   if (status == zev::dds::PrepareStatus::NotDds) return 0;
 
