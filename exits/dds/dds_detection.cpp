@@ -35,7 +35,12 @@ bool DetectDds(std::FILE* in, const platform::LeadByteTable& lead, Detection* de
   bool anyPositioned = false;
   bool anyText = false;
   bool settled = false;  // a DDS source whose kind is known: the kind stays
+  std::uint64_t number = 0;
   while (lines.Next(&line)) {
+    ++number;
+    if (detection->tagLine == 0 &&
+        (line.find("<RTMS") != std::string::npos || line.find("</RTMS") != std::string::npos))
+      detection->tagLine = number;
     TrimRight(&line);
     if (IsCommentLine(line, doubleByte)) continue;
     if (line.size() > 16 && Column(line, 17) == 'R')

@@ -3,6 +3,7 @@
 // records name.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "record_layout.h"
@@ -11,8 +12,9 @@
 namespace zev::dds {
 
 struct Detection {
-  bool isDds = false;  // a record line was found
-  char kind = 'U';     // D display, P printer, L database, U unknown
+  bool isDds = false;         // a record line was found
+  std::uint64_t tagLine = 0;  // the first line that holds "<RTMS" or "</RTMS" (from 1)
+  char kind = 'U';            // D display, P printer, L database, U unknown
   int width = 80;
   WindowDirectory windows;
 };

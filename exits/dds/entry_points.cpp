@@ -141,11 +141,11 @@ int32_t PrepareForHost(const char* modeText, const char* sourcePath, char* outpu
     ShowNoWorkFile(kImportFailed);
     return 0;
   }
-  bool isDds = true;
+  dds::PrepareRefusal refusal;
   platform::FileResult status =
-      dds::PrepareDdsFile(input, produced->path(), &isDds, progressWindow);
-  if (!isDds) {
-    dds::ShowNotDdsBox();
+      dds::PrepareDdsFile(input, produced->path(), &refusal, progressWindow);
+  if (refusal.status != dds::PrepareStatus::Prepared) {
+    dds::ShowRefusal(refusal);
     return 0;
   }
   if (status && yuan) status = WriteYuanPlaceholders(produced->path());

@@ -383,12 +383,22 @@ void Preparation::End() {
 
 }  // namespace
 
-void ShowNotDdsBox() {
-  exits::ShowErrorBox("Invalid DDS Source",
-                      "File does not contains DDS source.  Analysis terminated.");
+void ShowRefusal(const PrepareRefusal& refusal) {
+  if (refusal.status == PrepareStatus::NotDds)
+    exits::ShowErrorBox("Invalid DDS Source",
+                        "File does not contains DDS source.  Analysis terminated.");
+  else if (refusal.status == PrepareStatus::HoldsTags)
+    exits::ShowErrorBox("Invalid DDS Source",
+                        "Line " + std::to_string(refusal.line) +
+                            " holds the text \"<RTMS\", which the exit uses for its own tags.  "
+                            "Analysis terminated.");
 }
 
-PrepareStatus PrepareDds(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
+PrepareStatus PrepareDds(std::FILE* in, std::FILE* out, ZEVHWND progressWindow,
+                         PrepareRefusal* refusal) {
+  PrepareRefusal ignored;
+  if (refusal == nullptr) refusal = &ignored;
+  *refusal = {};
   const platform::LeadByteTable& lead = platform::AnsiLeadBytes();
   exits::ProgressReporter progress(progressWindow, in);
   Detection detection;
@@ -398,7 +408,12 @@ PrepareStatus PrepareDds(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) 
   if (!detection.isDds) {
     output.Write(":qfn n=1.:eqfn.");
     output.Flush();
+    refusal->status = PrepareStatus::NotDds;
     return output.failed() ? PrepareStatus::Failed : PrepareStatus::NotDds;
+  }
+  if (detection.tagLine != 0) {
+    *refusal = {PrepareStatus::HoldsTags, detection.tagLine};
+    return PrepareStatus::HoldsTags;
   }
   progress.Begin();
   Preparation preparation(output, lead, detection);
@@ -418,15 +433,13 @@ PrepareStatus PrepareDds(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) 
 }
 
 platform::FileResult PrepareDdsFile(const std::string& inputPath, const std::string& outputPath,
-                                    bool* isDds, ZEVHWND progressWindow) {
-  bool dds = true;
+                                    PrepareRefusal* refusal, ZEVHWND progressWindow) {
+  PrepareRefusal why;
   platform::FileResult result =
       exits::RunFilePass(inputPath, outputPath, [&](std::FILE* in, std::FILE* out) {
-        PrepareStatus status = PrepareDds(in, out, progressWindow);
-        dds = status != PrepareStatus::NotDds;
-        return status == PrepareStatus::Prepared;
+        return PrepareDds(in, out, progressWindow, &why) == PrepareStatus::Prepared;
       });
-  if (isDds != nullptr) *isDds = dds;
+  if (refusal != nullptr) *refusal = why;
   return result;
 }
 

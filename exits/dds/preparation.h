@@ -4,6 +4,7 @@
 // is given; the exit's ZEVPRESEG2 and the DDS batch simulator both call it.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -14,18 +15,28 @@ namespace zev::dds {
 
 enum class PrepareStatus {
   Prepared,
-  NotDds,  // no record line: the output holds one empty segment
-  Failed,  // a read or write error
+  NotDds,     // no record line: the output holds one empty segment
+  HoldsTags,  // a line holds the tagged source's own tags ("<RTMS"), which
+              // the export would take for the exit's: the output is empty
+  Failed,     // a read or write error
 };
 
-PrepareStatus PrepareDds(std::FILE* in, std::FILE* out, ZEVHWND progressWindow = nullptr);
+// Why a source was not prepared, and the line (from 1) that says so.
+struct PrepareRefusal {
+  PrepareStatus status = PrepareStatus::Prepared;
+  std::uint64_t line = 0;
+};
 
-// The same between two files. `*isDds` tells a source that holds no DDS
-// record (the outcome is then a failure whose text says so).
+PrepareStatus PrepareDds(std::FILE* in, std::FILE* out, ZEVHWND progressWindow = nullptr,
+                         PrepareRefusal* refusal = nullptr);
+
+// The same between two files. A source that is refused (no DDS source, or
+// the exit's own tags in it) fails, and `*refusal` says why.
 platform::FileResult PrepareDdsFile(const std::string& inputPath, const std::string& outputPath,
-                                    bool* isDds = nullptr, ZEVHWND progressWindow = nullptr);
+                                    PrepareRefusal* refusal = nullptr,
+                                    ZEVHWND progressWindow = nullptr);
 
-// The box for a file that holds no DDS source.
-void ShowNotDdsBox();
+// The box for a refused source.
+void ShowRefusal(const PrepareRefusal& refusal);
 
 }  // namespace zev::dds

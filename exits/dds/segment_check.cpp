@@ -112,6 +112,12 @@ int CheckTranslation(const char* sourceSegment, const char* targetText) {
                         "Translated text cannot contain internal <RTMSB> tag.  Target segment "
                         "should be blank.");
     result = 0;
+  } else if (target.find("<RTMS") != std::string_view::npos ||
+             target.find("</RTMS") != std::string_view::npos) {
+    // The export would take them for its own tags and lose the text around them.
+    exits::ShowErrorBox("Internal Tag in Target Text",
+                        "Translated text cannot contain internal <RTMS> tags.");
+    result = 0;
   }
   FieldTag field;
   if (sourceSegment == nullptr || !ReadFieldTag(sourceSegment, &field)) return result;

@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(in);
   std::string tagged = out.Take();
   if (status == zev::dds::PrepareStatus::Failed) std::abort();
-  if (status == zev::dds::PrepareStatus::NotDds) return 0;
+  if (status == zev::dds::PrepareStatus::NotDds || status == zev::dds::PrepareStatus::HoldsTags)
+    return 0;
 
   // A source that holds segment markup of its own is refused by the host at
   // import. Any other comes out numbered 1, 2, ... with no byte outside a

@@ -81,9 +81,9 @@ TEST(BadInput, BinaryInput) {
   // Without a record line it is no DDS source.
   ScratchDir dir;
   WriteFile(dir / "in", std::string("\0\x01\x02\xff binary", 11));
-  bool isDds = true;
-  EXPECT_FALSE(zev::dds::PrepareDdsFile(dir / "in", dir / "out", &isDds));
-  EXPECT_FALSE(isDds);
+  zev::dds::PrepareRefusal refusal;
+  EXPECT_FALSE(zev::dds::PrepareDdsFile(dir / "in", dir / "out", &refusal));
+  EXPECT_EQ(refusal.status, zev::dds::PrepareStatus::NotDds);
 }
 
 TEST(BadInput, LongRecordNameAndRowsBeyondTheTags) {

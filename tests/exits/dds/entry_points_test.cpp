@@ -96,6 +96,21 @@ TEST_F(DdsEntryPoints, SourceWithoutRecordsIsRefused) {
   EXPECT_TRUE(ListNames(root_ / "tmp").empty());
 }
 
+TEST_F(DdsEntryPoints, SourceHoldingTheExitsTagsIsRefused) {
+  // The export would take the text for a field tag and join the lines after it.
+  WriteFile(Doc("SOURCE"), std::string(kSource) + "     A          K KEY      <RTMS C  DESCEND\n");
+  BoxRecorder boxes;
+  PreSegResult r = CallPreSeg2(exit_, Doc("SOURCE"));
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.outputPath, "");
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].title, "Invalid DDS Source");
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "Line 4 holds the text \"<RTMS\", which the exit uses for its own tags.  Analysis "
+            "terminated.");
+  EXPECT_TRUE(ListNames(root_ / "tmp").empty());
+}
+
 TEST_F(DdsEntryPoints, SimplifiedChineseReadsTheYuanSign) {
   std::string chinese = root_ / "CHS.F00";
   ASSERT_TRUE(MakeTestFolder(chinese, "English(U.S.)", "Chinese(simpl.)"));

@@ -87,6 +87,8 @@ TEST(Export, Cases) {
        kRecord +
            Line("     A            F1             5A", "TEXT('" + std::string(29, 'x') + "-") +
            Line("     A", "')")},
+      {"a comment line is never folded", kRecord + "     A* " + std::string(90, 'c') + "\n", "",
+       kRecord + "     A* " + std::string(90, 'c') + "\n"},
       {"a blank-field text comes back as its blanks",
        kRecord + Line("     A                                  9  2'   '"), "   ",
        kRecord + Line("     A                                  9  2'   '")},

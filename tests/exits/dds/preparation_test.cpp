@@ -130,9 +130,9 @@ TEST(Preparation, PlainLinesFillSegmentsOf1800BytesAtMost) {
 TEST(Preparation, FileWithoutRecordIsNoDdsSource) {
   ScratchDir dir;
   WriteFile(dir / "in", "Just a text file\nwith two lines\n");
-  bool isDds = true;
-  EXPECT_FALSE(zev::dds::PrepareDdsFile(dir / "in", dir / "out", &isDds));
-  EXPECT_FALSE(isDds);
+  zev::dds::PrepareRefusal refusal;
+  EXPECT_FALSE(zev::dds::PrepareDdsFile(dir / "in", dir / "out", &refusal));
+  EXPECT_EQ(refusal.status, zev::dds::PrepareStatus::NotDds);
 }
 
 TEST(Preparation, CommentMarkerFollowsTheCodePage) {
