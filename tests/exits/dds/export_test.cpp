@@ -48,6 +48,8 @@ TEST(Export, GoldenExports) {
       expected.insert(both + 1, "     A" + std::string(38, ' ') + "COLHDG('City')");
     }
     EXPECT_EQ(Statements(ExportText(target)), expected) << name;
+    // So is the source side, blank-field tags and all (export --source).
+    EXPECT_EQ(Statements(ExportText(PrepareText(source))), expected) << name;
   }
 }
 
