@@ -14,12 +14,6 @@ using namespace zev::test;
 
 namespace {
 
-std::string Line(const std::string& head, const std::string& keywords = "") {
-  std::string line = head;
-  if (!keywords.empty()) line.resize(44, ' ');
-  return line + keywords + "\n";
-}
-
 // The source prepared, cleaned as the host's target, every text replaced by
 // `translation`, and exported.
 std::string ExportWith(const std::string& source, const std::string& translation) {
