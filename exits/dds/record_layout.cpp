@@ -17,7 +17,17 @@ bool TextKind(char kind) {
   return kind == 'D' || kind == 'S';
 }
 
-void SetMaximum(char recordKind, int width, const std::vector<Item>& items, Item* item) {
+// The item starts in ascending order, for finding the nearest item behind
+// another without a pass over the whole record for each.
+std::vector<long long> SortedStarts(const std::vector<Item>& items) {
+  std::vector<long long> starts;
+  starts.reserve(items.size());
+  for (const Item& item : items) starts.push_back(item.start);
+  std::sort(starts.begin(), starts.end());
+  return starts;
+}
+
+void SetMaximum(char recordKind, int width, const std::vector<long long>& starts, Item* item) {
   const bool printer = recordKind == 'P';
   long long lastRow = 0;
   if (item->column + item->length - 1 <= width)
@@ -36,13 +46,8 @@ void SetMaximum(char recordKind, int width, const std::vector<Item>& items, Item
     --lastUsable;
   }
   // The nearest item behind it leaves one position free before it.
-  long long limit = lastUsable + 1;
-  long long nearest = -1;
-  for (const Item& other : items)
-    if (other.start > item->end + 1 && other.start <= limit &&
-        (nearest < 0 || other.start < nearest))
-      nearest = other.start;
-  if (nearest >= 0) lastUsable = nearest - 2;
+  auto nearest = std::upper_bound(starts.begin(), starts.end(), item->end + 1);
+  if (nearest != starts.end() && *nearest <= lastUsable + 1) lastUsable = *nearest - 2;
   long long maximum =
       item->end < lastUsable ? item->length + (lastUsable - item->end) : item->length;
   item->maximum = static_cast<int>(std::min<long long>(maximum, 9999));
@@ -63,10 +68,14 @@ int RunOverlapPass(char recordKind, int width, std::vector<Item>* items) {
   }
   const bool printer = recordKind == 'P';
   bool helpGroupStarted = false;
-  for (std::size_t qi = 0; qi < list.size(); ++qi) {
+  // Pairs are compared only among the first items a record tag can count:
+  // no real record has more, and a source made of one record of millions
+  // of fields would otherwise take hours.
+  const std::size_t compared = std::min(list.size(), kOverlapItemLimit);
+  for (std::size_t qi = 0; qi < compared; ++qi) {
     Item& q = list[qi];
     if (q.flag != 'N' && q.kind != 'H') continue;
-    for (std::size_t si = qi + 1; si < list.size(); ++si) {
+    for (std::size_t si = qi + 1; si < compared; ++si) {
       Item& s = list[si];
       if (!Overlap(q, s, printer, width)) continue;
       bool inside = false;
@@ -83,10 +92,11 @@ int RunOverlapPass(char recordKind, int width, std::vector<Item>* items) {
     }
     if (q.kind == 'H' && qi + 1 == list.size()) q.flag = 'N';
   }
+  const std::vector<long long> starts = SortedStarts(list);
   int apart = 0;
   for (Item& item : list) {
     if (item.flag == 'Y') ++apart;
-    if (TextKind(item.kind) && item.maximum <= 0) SetMaximum(recordKind, width, list, &item);
+    if (TextKind(item.kind) && item.maximum <= 0) SetMaximum(recordKind, width, starts, &item);
     item.maximum = std::max(item.maximum, 0);
   }
   return apart;

@@ -28,6 +28,10 @@ struct Item {
 // The linear end of an item: column + length + (row - 1) x width - 1.
 long long EndPosition(const Item& item, int width);
 
+// The items of a record compared pairwise for overlaps: as many as the
+// record tag counts. Items beyond keep the flag they were written with.
+inline constexpr std::size_t kOverlapItemLimit = 9999;
+
 // Flags the items that overlap another ("Y" shown apart, "n" first of its
 // group, "y" an output field inside another), and computes the maximum
 // length of constants and defaults that have none. The number of items

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dds_test_support.h"
 #include "preparation.h"
+#include "record_layout.h"
 #include "test_support.h"
 #include "zev/exits/segment_markup.h"
 
@@ -151,3 +153,24 @@ TEST(Preparation, EveryByteStaysInTheSegments) {
 }
 
 }  // namespace
+
+// A record of more items than its tag counts: the pairs beyond are not
+// compared (a source of one record with millions of fields took hours),
+// while constants still get their maximum length from the nearest field.
+TEST(Preparation, OverlapPassComparesTheItemsATagCounts) {
+  std::vector<zev::dds::Item> items(zev::dds::kOverlapItemLimit + 2);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i].kind = 'O';
+    items[i].row = static_cast<int>(i / 8) + 1;  // eight fields of 5 bytes a row, apart
+    items[i].column = static_cast<int>(i % 8) * 10 + 1;
+    items[i].length = 5;
+    items[i].maximum = 5;
+  }
+  // The last two lie on each other; a constant just before a field.
+  items.back().row = items[items.size() - 2].row;
+  items.back().column = items[items.size() - 2].column;
+  items.front() = {'S', 'N', 1, 1, 3, 0};
+  EXPECT_EQ(zev::dds::RunOverlapPass('D', 80, &items), 0);
+  EXPECT_EQ(items.back().flag, 'N');
+  EXPECT_EQ(items.front().maximum, 9);  // up to one position before column 11
+}
