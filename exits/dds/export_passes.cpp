@@ -1,5 +1,6 @@
 #include "export_passes.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "dds_text.h"
@@ -19,10 +20,12 @@ bool IsLead(const platform::LeadByteTable& lead, const std::string& text, std::s
   return at < text.size() && lead(static_cast<unsigned char>(text[at]));
 }
 
-// Whether a line ends in a double-byte character.
-bool EndsInDoubleByte(const std::string& text, const platform::LeadByteTable& lead) {
+// Whether a line ends in a double-byte character; `from` is a character
+// boundary.
+bool EndsInDoubleByte(const std::string& text, const platform::LeadByteTable& lead,
+                      std::size_t from) {
   bool last = false;
-  for (std::size_t i = 0; i < text.size();) {
+  for (std::size_t i = from; i < text.size();) {
     last = IsLead(lead, text, i) && i + 1 < text.size();
     i += last ? 2 : 1;
   }
@@ -59,9 +62,14 @@ bool MarkTextEnds(std::FILE* in, std::FILE* out) {
     std::size_t tag = FindTextTag(line);
     if (tag != std::string::npos) {
       std::size_t segment;
-      while ((segment = FindNotTranslatableStart(line, tag)) == std::string::npos) {
+      // Each joined line is searched and measured alone: a text of many
+      // lines must not cost their square.
+      std::size_t searchFrom = tag;
+      std::size_t lastPiece = 0;  // where the last joined line starts
+      while ((segment = FindNotTranslatableStart(line, searchFrom)) == std::string::npos) {
         if (!lines.Next(&next)) return false;  // the text's end never comes
         StripLineEnd(&line);
+        searchFrom = std::max(tag, line.size() - std::min<std::size_t>(line.size(), 4));
         if (next.find(static_cast<char>(exits::kShiftOut)) != std::string::npos)
           std::erase_if(next, [](char c) {
             return c == static_cast<char>(exits::kShiftOut) ||
@@ -69,10 +77,13 @@ bool MarkTextEnds(std::FILE* in, std::FILE* out) {
           });
         if (line.empty()) {
           line.swap(next);
+          searchFrom = lastPiece = 0;
           continue;
         }
-        if (!EndsInDoubleByte(line, lead) && !IsLead(lead, next, 0) && !IsWhite(line.back()))
+        if (!EndsInDoubleByte(line, lead, lastPiece) && !IsLead(lead, next, 0) &&
+            !IsWhite(line.back()))
           line += ' ';
+        if (next.find_first_not_of("\r\n") != std::string::npos) lastPiece = line.size();
         line += next;
       }
       std::size_t period = line.find('.', segment);

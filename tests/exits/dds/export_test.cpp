@@ -145,4 +145,23 @@ TEST(Export, MarkingNeedsTheSegmentAfterEachText) {
   EXPECT_FALSE(zev::dds::MarkTextEnds(in.get(), out.get()));
 }
 
+TEST(Export, MarkingJoinsATextOfManyLines) {
+  // A text saved with line ends (the analysis pass skips the check) is one
+  // line again, a blank at each join, its end marked after the segment
+  // that follows it; the line ends of a segment start tag split over two
+  // lines do not hide it.
+  ScratchDir dir;
+  WriteFile(dir / "in",
+            ":qfn n=1.     A  2'<RTMS SN000200200040079\n>:eqfn.:qff n=2.One\ntwo \n\nthree"
+            ":eqff.:qfn\nn=3.'\n:eqfn.");
+  {
+    zev::exits::StdioFile in(dir / "in", "rb");
+    zev::exits::StdioFile out(dir / "out", "wb");
+    ASSERT_TRUE(zev::dds::MarkTextEnds(in.get(), out.get()));
+  }
+  EXPECT_EQ(ReadFile(dir / "out"),
+            ":qfn n=1.     A  2'<RTMS SN000200200040079 >:eqfn.:qff n=2.One two three:eqff.:qfn "
+            "n=3.</RTMS>'\n:eqfn.");
+}
+
 }  // namespace
