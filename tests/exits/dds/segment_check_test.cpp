@@ -10,6 +10,7 @@
 using namespace zev::test;
 using zev::platform::BoxAnswer;
 using zev::platform::BoxButtons;
+using zev::platform::BoxIcon;
 
 namespace {
 
@@ -127,13 +128,14 @@ TEST(SegmentCheck, Cases) {
   }
 }
 
-TEST(SegmentCheck, QuestionHasCancelAsDefault) {
+TEST(SegmentCheck, QuestionHasCancelAsDefaultAndTheErrorIcon) {
   BoxRecorder recorder;
   zev::dds::CheckTranslation((Tag('D', 2) + "ab").c_str(), "abc");
   ASSERT_EQ(recorder.boxes().size(), 1u);
   EXPECT_EQ(recorder.boxes()[0].buttons, BoxButtons::OkCancel);
   EXPECT_EQ(recorder.boxes()[0].defaultAnswer, BoxAnswer::Cancel);
   EXPECT_TRUE(recorder.boxes()[0].systemModal);
+  EXPECT_EQ(recorder.boxes()[0].icon, BoxIcon::Error);  // as every box of the exit
 }
 
 TEST(SegmentCheck, NullSourceChecksOnlyTheTarget) {
