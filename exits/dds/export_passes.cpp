@@ -197,6 +197,11 @@ bool RebuildStatements(std::FILE* in, std::FILE* out) {
     StripLineEnd(&line);
     if (line.starts_with(kRecordTag)) continue;
     std::string rebuilt = RebuildLine(std::move(line), lead);
+    // Tag text left over came from a translation that holds it (taken past
+    // the check): its statement cannot be rebuilt, and exporting it would
+    // pass a broken source off as done.
+    if (rebuilt.find("<RTMS") != std::string::npos || rebuilt.find("</RTMS") != std::string::npos)
+      return false;
     rebuilt += '\n';
     output.Write(rebuilt);
     if (output.failed()) return false;

@@ -18,7 +18,8 @@ bool MarkTextEnds(std::FILE* in, std::FILE* out);
 // Rebuilds DDS statements from the unsegmented file: record tags dropped,
 // field tags removed, texts quoted again (COLHDG headings apart), constants
 // padded to their source length, long lines folded into continuation lines.
-// False on a read or write error.
+// False on a read or write error, and for a text that holds the tags' own
+// text ("<RTMS", "</RTMS"), which no statement can be rebuilt around.
 bool RebuildStatements(std::FILE* in, std::FILE* out);
 
 // One line of the unsegmented file as it goes out, without its line end; the

@@ -164,4 +164,19 @@ TEST(Export, MarkingJoinsATextOfManyLines) {
             "n=3.</RTMS>'\n:eqfn.");
 }
 
+TEST(Export, TextHoldingTheTagTextFailsTheRebuild) {
+  // Taken past the check (the analysis pass, an accepted refusal): the text
+  // would be cut at its own "</RTMS>" and the statement exported broken.
+  for (const char* text : {"x </RTMS> y", "a <RTMS SN0001 b"}) {
+    ScratchDir dir;
+    WriteFile(dir / "in",
+              "     A          R REC\n     A                                  1  2'<RTMS "
+              "SN000100200040004 >" +
+                  std::string(text) + "</RTMS>'\n");
+    zev::exits::StdioFile in(dir / "in", "rb");
+    zev::exits::StdioFile out(dir / "out", "wb");
+    EXPECT_FALSE(zev::dds::RebuildStatements(in.get(), out.get())) << text;
+  }
+}
+
 }  // namespace
