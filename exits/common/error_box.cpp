@@ -19,7 +19,7 @@ bool AskOkCancel(const std::string& title, const std::string& text) {
   box.text = text;
   box.buttons = platform::BoxButtons::OkCancel;
   box.defaultAnswer = platform::BoxAnswer::Cancel;
-  box.icon = platform::BoxIcon::Question;
+  box.icon = platform::BoxIcon::Error;  // the exits' boxes all carry it
   box.systemModal = true;
   return platform::ShowBox(box) == platform::BoxAnswer::Ok;
 }
