@@ -131,6 +131,18 @@ TEST_F(FindChange, AChangeThatWouldMakeTheSegmentTooLongIsLeft) {
   EXPECT_EQ(boxes_.boxes().back().title, "Warning 611");
 }
 
+// A replacement that would put segment markup in a segment is left: the
+// document could never be written back, and the context never ended.
+TEST_F(FindChange, AReplacementMakingSegmentMarkupIsLeft) {
+  Make("Press the key.\nThe key is red.\n");
+  EXPECT_EQ(Call("key", ":eqff.", 0, PLW_FIND_CHANGE_ALL, 0).code, PLW_FIND_DONE);
+  EXPECT_EQ(Working(), "Press the key.\nThe key is red.\n");
+  ASSERT_FALSE(boxes_.boxes().empty());
+  EXPECT_EQ(boxes_.boxes().back().title, "Warning 613");
+  EXPECT_EQ(ZevEFChgEnd(&handle_), PLW_FIND_DONE);
+  EXPECT_EQ(handle_, nullptr);
+}
+
 TEST_F(FindChange, TheContextShowsThreeLinesAroundTheHit) {
   Make("One.\n\nTwo.\n\nThree.\n\nFour.\n\nFive.\n\nSix.\n\nSeven.\n\nEight.\n\nNine.\n");
   Answer a = Call("Five", "", 0, PLW_FIND_NEXT, 0);
@@ -141,6 +153,18 @@ TEST_F(FindChange, TheContextShowsThreeLinesAroundTheHit) {
   EXPECT_NE(a.context.find("Six."), std::string::npos) << a.context;
   EXPECT_EQ(a.context.find("Seven"), std::string::npos) << a.context;
   EXPECT_NE(a.context.find("\r\n"), std::string::npos);
+}
+
+// Long lines before the hit would fill the caller's buffer (400 bytes here)
+// before the hit: the text then begins later, and the hit is in it.
+TEST_F(FindChange, AHitAfterLongLinesIsInTheContextText) {
+  std::string line(300, 'w');
+  Make(line + "\n" + line + "\n" + line + "\nPress the button.\n");
+  Answer a = Call("button", "", 0, PLW_FIND_NEXT, 0);
+  ASSERT_EQ(a.code, PLW_FIND_DONE);
+  ASSERT_LE(a.hitOffset + 6u, a.context.size()) << a.context;
+  EXPECT_EQ(a.context.substr(a.hitOffset, 6), "button");
+  EXPECT_NE(a.context.find("Press the "), std::string::npos);
 }
 
 TEST_F(FindChange, HandlesThatAreNotTheServicesAreRefused) {
