@@ -73,10 +73,12 @@ bool ChangedElsewhere(const PlwContext* context, const std::string& document,
 }
 
 // The document as written back becomes the working folder's copy, for the
-// next write-back to compare with. The document is written back already, so
-// a copy that fails (its message shown) only makes a later write-back refuse.
+// next write-back to compare with. The document is written back already:
+// should the copy fail, it goes, so that a later write-back is not refused
+// for a change nobody made.
 bool KeepCopy(const std::string& document, const std::string& copy) {
-  if (!copy.empty()) UtlCopy(document.c_str(), copy.c_str(), 1, 0, ZEV_REPORT);
+  if (!copy.empty() && UtlCopy(document.c_str(), copy.c_str(), 1, 0, ZEV_NO_REPORT) != 0)
+    UtlDelete(copy.c_str(), 0, ZEV_NO_REPORT);
   return true;
 }
 
