@@ -2,6 +2,7 @@
 // letter case, the skipped starting point, the end of the document, change
 // and change all, the text around a hit, the document written back at the
 // end, and handles that are not the service's.
+#include <chrono>
 #include <filesystem>
 
 #include "plw_fixture.h"
@@ -165,6 +166,22 @@ TEST_F(FindChange, AHitAfterLongLinesIsInTheContextText) {
   ASSERT_LE(a.hitOffset + 6u, a.context.size()) << a.context;
   EXPECT_EQ(a.context.substr(a.hitOffset, 6), "button");
   EXPECT_NE(a.context.find("Press the "), std::string::npos);
+}
+
+// A document changed since its segmentation is segmented again when the
+// service opens it. The service has no results file to put findings in, so
+// the engine is not run.
+TEST_F(FindChange, ADocumentNewerThanItsSegmentedFileIsSegmentedAgain) {
+  Make("Press the key.\n");
+  WriteFile(document_, "Press the red key.\n");
+  std::filesystem::last_write_time(
+      document_, std::filesystem::last_write_time(segmented_) + std::chrono::seconds(10));
+  FakeEngine engine([](int32_t*, const std::string&, const std::string&) { return uint16_t{1}; });
+  Answer a = Call("red", "", 0, PLW_FIND_NEXT, 0);
+  EXPECT_EQ(a.code, PLW_FIND_DONE);
+  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text;
+  EXPECT_EQ(a.context.substr(a.hitOffset, 3), "red");
+  EXPECT_EQ(engine.calls(), 0);
 }
 
 TEST_F(FindChange, HandlesThatAreNotTheServicesAreRefused) {
