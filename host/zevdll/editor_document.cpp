@@ -273,7 +273,9 @@ extern "C" uint16_t ZEVBReplaceSeg(ZEVBDOCUMENT* document, uint32_t number, cons
   ZEVBSEGMENT* s = ZEVBGetSeg(document, number);
   if (s == nullptr || text == nullptr) return ZEV_ERROR_INVALID_PARAMETER;
   std::size_t length = std::strlen(text);
-  if (length > kMaxText) return ZEV_ERROR_INVALID_DATA;
+  // What could not be written to the segmented file is refused now, not at
+  // the write, when the text is lost with the document.
+  if (length > kMaxText || HoldsSegmentMarkup({text, length})) return ZEV_ERROR_INVALID_DATA;
   char* copy = DuplicateText({text, length});
   if (copy == nullptr) return ZEV_ERROR_NOT_ENOUGH_MEMORY;
   FreeBlock(s->text);

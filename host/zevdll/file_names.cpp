@@ -2,9 +2,11 @@
 // file by pattern, and the parts of a path.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "file_status.h"
 #include "folder_changes.h"
@@ -74,6 +76,14 @@ Outcome FindFirst(const std::string& directory, const std::string& pattern, bool
   return Outcome::Failed(ZEV_ERROR_NO_MORE_FILES, "no file matches");
 }
 
+// A path inside a folder as the folder's journal names it: "/" separates,
+// without "." and ".." parts.
+std::string FolderFilePath(const char* path) {
+  std::string text = path;
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return fs::path(text).lexically_normal().string();
+}
+
 std::size_t LastSeparator(const char* path) {
   const char* slash = std::strrchr(path, '/');
   const char* backslash = std::strrchr(path, '\\');
@@ -92,6 +102,39 @@ extern "C" uint16_t UtlCopy(const char* source, const char* target, uint16_t, ui
   return GuardEntry<uint16_t>(ZEV_ERROR_NOT_ENOUGH_MEMORY, [&]() -> uint16_t {
     if (source == nullptr || target == nullptr) return NullPath().code;
     return Report(CopyFileOver(source, target), report, kMessageCannotCopy, {source, target});
+  });
+}
+
+extern "C" uint16_t UtlCopyFilesTogether(uint16_t count, const char* const* sources,
+                                         const char* const* targets, uint16_t report) {
+  return GuardEntry<uint16_t>(ZEV_ERROR_NOT_ENOUGH_MEMORY, [&]() -> uint16_t {
+    if (count == 0 || sources == nullptr || targets == nullptr) return NullPath().code;
+    std::string folder;
+    std::string names;
+    std::vector<FileChange> changes;
+    for (uint16_t i = 0; i < count; ++i) {
+      if (sources[i] == nullptr || targets[i] == nullptr) return NullPath().code;
+      std::string target = FolderFilePath(targets[i]);
+      ObjectName name;
+      if (!ParseFolderObject(platform::DirectoryOf(platform::DirectoryOf(target)), &name) ||
+          (!folder.empty() && name.folderPath != folder))
+        return static_cast<uint16_t>(ZEV_ERROR_INVALID_PARAMETER);
+      folder = name.folderPath;
+      names += (names.empty() ? "" : " and ") + std::string(targets[i]);
+      FileChange change;
+      change.path = target;
+      change.from = sources[i];
+      changes.push_back(std::move(change));
+    }
+    Outcome outcome = Outcome::Ok();
+    for (uint16_t i = 0; i < count && outcome.ok(); ++i)
+      if (!platform::FileExists(sources[i]))
+        outcome =
+            Outcome::Failed(ZEV_ERROR_FILE_NOT_FOUND, std::string(sources[i]) + " is no file");
+    if (outcome.ok())
+      outcome = ChangeFilesTogether(folder, "write back " + platform::FileNameOf(changes[0].path),
+                                    changes);
+    return Report(outcome, report, kMessageCannotWrite, {names});
   });
 }
 

@@ -81,8 +81,9 @@ Outcome ChangeFilesTogether(const std::string& folderPath, const std::string& de
   for (const FileChange& change : changes) targets.push_back(change.path);
   if (!transaction.Plan(targets, &error)) return Outcome::Failed(ZEV_ERROR_OPEN_FAILED, error);
   for (const FileChange& change : changes) {
-    bool done = change.remove ? transaction.Remove(change.path, &error)
-                              : transaction.Write(change.path, change.content, &error);
+    bool done = change.remove          ? transaction.Remove(change.path, &error)
+                : !change.from.empty() ? transaction.Copy(change.from, change.path, &error)
+                                       : transaction.Write(change.path, change.content, &error);
     if (!done) return Outcome::Failed(ZEV_ERROR_OPEN_FAILED, error);
   }
   if (!transaction.Commit(&error)) return Outcome::Failed(ZEV_ERROR_OPEN_FAILED, error);

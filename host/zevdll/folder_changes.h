@@ -23,6 +23,7 @@ struct FileChange {
   std::string path;
   std::string content;
   bool remove = false;  // take the file away instead
+  std::string from;     // when set, a copy of this file instead of `content`
 };
 Outcome ChangeFilesTogether(const std::string& folderPath, const std::string& description,
                             const std::vector<FileChange>& changes);

@@ -44,9 +44,9 @@ Outcome Analyze(const char* document, ZEVHWND owner, volatile int32_t* stop) {
     return Outcome::Failed(ZEV_ERROR_STOPPED, "it was stopped");
   // The numbers of a record of translated segments meant the old segments.
   return ChangeFilesTogether(name.folderPath, "segment " + name.document,
-                             {{files.segmentedSource, segmented, false},
-                              {files.segmentedTarget, segmented, false},
-                              {files.translated, {}, true}});
+                             {{files.segmentedSource, segmented, false, {}},
+                              {files.segmentedTarget, segmented, false, {}},
+                              {files.translated, {}, true, {}}});
 }
 
 }  // namespace

@@ -321,14 +321,8 @@ int RunCheckCommand(int argc, char** argv) {
     uint32_t applied = ApplyFirstProposals(context, &found, printer);
     remaining -= applied;
     if (applied > 0) {
-      // Other commands of zevhost keep off the folder while its files change.
-      workbench::FolderLock folder;
-      std::string why;
-      if (!workbench::FolderLock::Acquire(doc.folderPath, workbench::LockMode::Exclusive, {},
-                                          "check --apply-proposals", &folder, &why)) {
-        Complain(why);
-        return kExitCheckFailed;
-      }
+      // The core services change the folder's two files under its lock and
+      // journal, as the other commands of zevhost change a folder.
       if (PLWWriteDoc(context) == 0) {
         Complain("the changes of " + doc.name + " cannot be written back; it is left as it was");
         return kExitCheckFailed;

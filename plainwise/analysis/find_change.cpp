@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "analysis_runs.h"
 #include "context_files.h"
@@ -133,6 +134,19 @@ void Report(PlwContext* context, uint32_t* position, char* contextText, uint16_t
   *position = PLW_FIND_POSITION(context->findSegment, context->findHit);
   std::size_t offset = 0;
   std::string text = OemToAnsi(HitContext(context, &offset));
+  // Long lines before the hit would fill the caller's buffer before the hit
+  // is reached: the text then begins later, the hit in the buffer's middle.
+  std::size_t room = contextSize > 0 ? contextSize - 1u : 0;
+  std::size_t hitEnd = offset + std::strlen(context->searchKey);
+  if (room > 0 && hitEnd > room && offset > room / 2) {
+    std::size_t drop = 0;
+    while (drop < offset - room / 2)
+      drop += static_cast<std::size_t>(platform::CharLength(text.data(), drop, text.size()));
+    if (drop < text.size() && text[drop] == '\n' && drop > 0 && text[drop - 1] == '\r') ++drop;
+    drop = std::min(drop, offset);
+    text.erase(0, drop);
+    offset -= drop;
+  }
   if (contextText != nullptr && contextSize > 0) {
     std::size_t n = std::min<std::size_t>(text.size(), contextSize - 1u);
     std::copy_n(text.data(), n, contextText);
@@ -215,8 +229,11 @@ bool ReplaceHit(PlwContext* context) {
   std::string changed(text.substr(0, hit));
   changed += replacement;
   changed += text.substr(std::min(hit + search.size(), text.size()));
-  if (ZEVBReplaceSeg(&context->document, context->findSegment, changed.c_str()) != ZEV_NO_ERROR)
+  // A replacement that makes segment markup could never be written back.
+  if (ZEVBReplaceSeg(&context->document, context->findSegment, changed.c_str()) != ZEV_NO_ERROR) {
+    ShowWarning(context, kMessageSegmentMarkup, {std::to_string(context->findSegment)});
     return false;
+  }
   ZEVBGetSeg(&context->document, context->findSegment)->flags |= ZEVB_SEG_CHANGED;
   context->document.changed |= ZEVB_CHANGED;
   context->findOffset = static_cast<uint16_t>(hit + replacement.size());
@@ -229,23 +246,36 @@ std::string HitContext(PlwContext* context, std::size_t* hitOffset) {
   ZEVBSEGMENT* s = ZEVBGetSeg(document, hitSegment);
   std::string_view text = s != nullptr && s->text != nullptr ? s->text : "";
   std::size_t hit = std::min<std::size_t>(context->findHit, text.size());
-  // Back to the start of the third line before the hit's.
-  std::string before(text.substr(0, hit));
-  for (uint32_t n = hitSegment;
-       n > 1 && std::count(before.begin(), before.end(), '\n') <= kContextLines;) {
+  // Back to the start of the third line before the hit's. The segments are
+  // gathered first and joined once: a document of many segments without
+  // line feeds would otherwise be copied again for each of them.
+  std::string_view head = text.substr(0, hit);
+  auto lineFeeds = [](std::string_view part) {
+    return static_cast<int>(std::count(part.begin(), part.end(), '\n'));
+  };
+  std::vector<std::string_view> earlier;
+  int feeds = lineFeeds(head);
+  for (uint32_t n = hitSegment; n > 1 && feeds <= kContextLines;) {
     ZEVBSEGMENT* previous = ZEVBGetSeg(document, --n);
-    if (previous != nullptr && previous->text != nullptr) before.insert(0, previous->text);
+    if (previous == nullptr || previous->text == nullptr) continue;
+    earlier.push_back(previous->text);
+    feeds += lineFeeds(earlier.back());
   }
+  std::string before;
+  for (auto it = earlier.rbegin(); it != earlier.rend(); ++it) before += *it;
+  before += head;
   std::size_t start = before.size();
   for (int lines = 0; start > 0; --start)
     if (before[start - 1] == '\n' && ++lines > kContextLines) break;
   before.erase(0, start);
   // On to the end of the third line after the hit's.
   std::string after(text.substr(hit));
-  for (uint32_t n = hitSegment; n < document->segmentCount &&
-                                std::count(after.begin(), after.end(), '\n') <= kContextLines;) {
+  feeds = lineFeeds(after);
+  for (uint32_t n = hitSegment; n < document->segmentCount && feeds <= kContextLines;) {
     ZEVBSEGMENT* next = ZEVBGetSeg(document, ++n);
-    if (next != nullptr && next->text != nullptr) after += next->text;
+    if (next == nullptr || next->text == nullptr) continue;
+    after += next->text;
+    feeds += lineFeeds(next->text);
   }
   std::size_t end = 0;
   for (int lines = 0; end < after.size(); ++end)

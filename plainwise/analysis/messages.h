@@ -21,6 +21,7 @@ inline constexpr std::uint16_t kMessageUnknownLanguage = 397;  // switch text
 inline constexpr std::uint16_t kMessageStopAnalysis = 410;     // question
 inline constexpr std::uint16_t kMessageChangeTooLong = 611;
 inline constexpr std::uint16_t kMessageProposalTooLong = 612;  // segment, bytes
+inline constexpr std::uint16_t kMessageSegmentMarkup = 613;    // segment
 inline constexpr std::uint16_t kMessageBadSwitch = 937;        // switch text
 inline constexpr std::uint16_t kMessageNoArguments = 940;
 inline constexpr std::uint16_t kMessageSaveChanges = 955;  // question: document path

@@ -47,9 +47,9 @@ extern "C" int32_t PLWUseProposal(PlwContext* context, uint32_t segment, uint16_
       return 0;
     }
     std::memcpy(context->proposalScratch, changed.c_str(), changed.size() + 1);
+    // It fits: what the document refuses is segment markup in the text.
     if (ZEVBReplaceSeg(&context->document, segment, context->proposalScratch) != ZEV_NO_ERROR) {
-      ShowError(context, kMessageProposalTooLong,
-                {std::to_string(segment), std::to_string(sizeof context->proposalScratch - 1)});
+      ShowError(context, kMessageSegmentMarkup, {std::to_string(segment)});
       return 0;
     }
     context->changed |= PLW_CHANGED_PROPOSAL;

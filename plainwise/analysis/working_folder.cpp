@@ -148,7 +148,10 @@ int32_t CopySegFile(PlwContext* context) {
     copied = UtlCopy(context->workbenchSegFile, working.c_str(), 1, 0, ZEV_NOMSG) == ZEV_NO_ERROR;
   }
   if (copied) return 1;
-  context->analysisMode = PLW_MODE_SEGMENT | PLW_MODE_ENGINE;
+  // A context without a results file (a find-and-change one) has nowhere to
+  // put findings: it wants the segments only.
+  context->analysisMode = PLW_MODE_SEGMENT;
+  if (context->resultsPath[0] != '\0') context->analysisMode |= PLW_MODE_ENGINE;
   return PLWFile(context);
 }
 

@@ -116,11 +116,22 @@ TEST_F(Editor, SegmentsAreAddedDeletedAndReplacedAndWrittenBack) {
 TEST_F(Editor, TextsHoldingSegmentMarkupAreNeverWritten) {
   Read(":qff n=1.one:eqff.");
   WriteFile(Path("out.seg"), "before");
+  ZEVBSEGMENT* s = ZEVBGetSeg(&document_, 1);
   for (const char* bad : {"x:eqff.:qfn n=9.y", "a :qfmark. b", "tail:EQFF."}) {
     SCOPED_TRACE(bad);
-    ASSERT_EQ(ZEVBReplaceSeg(&document_, 1, bad), 0);
+    // Refused when it is put in, the segment left as it was...
+    EXPECT_EQ(ZEVBReplaceSeg(&document_, 1, bad), ZEV_ERROR_INVALID_DATA);
+    EXPECT_STREQ(s->text, "one");
+    // ...and at the write, when a caller put it there itself.
+    void* block = nullptr;
+    ASSERT_NE(UtlAlloc(&block, 0, 32, ZEV_NOMSG), 0);
+    std::strcpy(static_cast<char*>(block), bad);
+    char* old = s->text;
+    s->text = static_cast<char*>(block);
     EXPECT_EQ(ZEVBFileWrite(Path("out.seg").c_str(), &document_), ZEV_ERROR_INVALID_DATA);
     EXPECT_EQ(ReadFile(Path("out.seg")), "before");
+    s->text = old;
+    UtlAlloc(&block, 0, 0, ZEV_NOMSG);
   }
   ASSERT_EQ(ZEVBReplaceSeg(&document_, 1, "a colon: and :p. tags are fine"), 0);
   EXPECT_EQ(Written(), ":qff n=1.a colon: and :p. tags are fine:eqff.");

@@ -1,6 +1,7 @@
 // Memory and files through the exported C interface: open flags and modes,
 // sharing, the packed status records, whole-file services and path parts.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -292,6 +293,50 @@ TEST_F(Files, CopyMoveAndDeleteKeepTargetsWholeAndRefuseToOverwriteOnMove) {
   EXPECT_EQ(UtlDelete(c.c_str(), 0, ZEV_NO_REPORT), ZEV_ERROR_FILE_NOT_FOUND);
   platform::MakeDirectories(Path("dir"));
   EXPECT_EQ(UtlDelete(Path("dir").c_str(), 0, ZEV_NO_REPORT), ZEV_ERROR_ACCESS_DENIED);
+}
+
+// Files of one folder that change together: all of them, or none when one
+// of them cannot be had; files in no one folder are left to the caller.
+TEST_F(Files, CopyFilesTogetherChangesAFoldersFilesAllOrNone) {
+  std::string folder = MakeFolder("PROJ");
+  std::string doc = folder + "/SOURCE/doc.txt", seg = folder + "/SSOURCE/doc.txt";
+  WriteFile(doc, "old doc");
+  WriteFile(seg, "old seg");
+  std::string newDoc = Path("doc.new"), newSeg = Path("seg.new");
+  WriteFile(newDoc, "new doc");
+  WriteFile(newSeg, "new seg");
+  const char* sources[] = {newDoc.c_str(), newSeg.c_str()};
+  const char* targets[] = {doc.c_str(), seg.c_str()};
+
+  // Another program holds the second file: neither changes.
+  int fd = open(seg.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(UtlCopyFilesTogether(2, sources, targets, ZEV_NO_REPORT), ZEV_ERROR_SHARING_VIOLATION);
+  close(fd);
+  EXPECT_EQ(ReadFile(doc), "old doc");
+  EXPECT_EQ(ReadFile(seg), "old seg");
+  // A missing source: neither changes either.
+  const char* missing[] = {newDoc.c_str(), Path("none").c_str()};
+  EXPECT_EQ(UtlCopyFilesTogether(2, missing, targets, ZEV_NO_REPORT), ZEV_ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(ReadFile(doc), "old doc");
+
+  EXPECT_EQ(UtlCopyFilesTogether(2, sources, targets, ZEV_NO_REPORT), 0);
+  EXPECT_EQ(ReadFile(doc), "new doc");
+  EXPECT_EQ(ReadFile(seg), "new seg");
+  EXPECT_FALSE(platform::FileExists(folder + "/.zev/journal"));
+
+  // Not in one folder: refused without a word, nothing changed.
+  BoxRecorder boxes;
+  std::string outside = Path("outside.txt");
+  const char* apart[] = {doc.c_str(), outside.c_str()};
+  EXPECT_EQ(UtlCopyFilesTogether(2, sources, apart, ZEV_REPORT), ZEV_ERROR_INVALID_PARAMETER);
+  std::string other = MakeFolder("OTHER") + "/SOURCE/doc.txt";
+  const char* twoFolders[] = {doc.c_str(), other.c_str()};
+  EXPECT_EQ(UtlCopyFilesTogether(2, sources, twoFolders, ZEV_REPORT), ZEV_ERROR_INVALID_PARAMETER);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_FALSE(platform::FileExists(outside));
+  EXPECT_FALSE(platform::FileExists(other));
 }
 
 TEST_F(Files, AMoveToAnotherFileSystemRefusesAnExistingTargetToo) {

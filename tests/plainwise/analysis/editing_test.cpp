@@ -114,6 +114,18 @@ TEST_F(Editing, AProposalThatWouldNotFitIsRefusedWholeWithAMessage) {
   EXPECT_EQ(Text(n).size(), PLW_SCRATCH - 1u);
 }
 
+// The segmented file cannot hold its own markup in a text: such a proposal
+// would make every later write-back fail, so it is refused now.
+TEST_F(Editing, AProposalHoldingSegmentMarkupIsRefused) {
+  Load("Connect the cable.\n");
+  uint32_t n = SegmentHolding("Connect");
+  std::string before = Text(n);
+  EXPECT_EQ(PLWUseProposal(context_, n, 0, 7, "Plug:eqff.:qff n=9.", PLW_PROPOSAL_REPLACE), 0);
+  EXPECT_EQ(Text(n), before);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Error 613"});
+  EXPECT_EQ(PLWWriteDoc(context_), 1);
+}
+
 TEST(SentenceText, SummaryAndProblemsAsTheWriterReadsThem) {
   int problems = -1;
   std::string text = plainwise::SentenceDisplayText(
@@ -232,6 +244,28 @@ TEST_F(Editing, WritingBackReplacesTheDocumentAndTheWorkbenchFile) {
   EXPECT_TRUE(Titles().empty());
   // The files are still kept to the context.
   EXPECT_NE(PLWFileLock(context_, 0, 1), 0);
+  // A later write-back goes over what this one wrote.
+  ASSERT_EQ(PLWUseProposal(context_, SegmentHolding("Press"), 0, 5, "Push", PLW_PROPOSAL_REPLACE),
+            1);
+  ASSERT_EQ(PLWWriteDoc(context_), 1);
+  EXPECT_EQ(ReadFile(document), "Connect the cable to the printer.\nPush the button.\n");
+  EXPECT_TRUE(Titles().empty());
+}
+
+// A program that keeps no file locks (a zevhost command) changed the
+// document after it was read: writing back over it would lose that change.
+TEST_F(Editing, AWriteBackOverAnotherProgramsChangeIsRefused) {
+  Load("Connect the cable to the the printer.\n");
+  std::string document = Path("guide.txt"), workbench = Path("seg/guide.txt");
+  std::string segmented = ReadFile(workbench);
+  ASSERT_EQ(PLWUseProposal(context_, SegmentHolding("the the"), 21, 7, "the", PLW_PROPOSAL_REPLACE),
+            1);
+  WriteFile(document, "Connect the cable to the back of the printer.\n");
+  EXPECT_EQ(PLWWriteDoc(context_), 0);
+  EXPECT_EQ(ReadFile(document), "Connect the cable to the back of the printer.\n");
+  EXPECT_EQ(ReadFile(workbench), segmented);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Error 1004"});
+  EXPECT_NE(context_->document.changed & ZEVB_CHANGED, 0);
 }
 
 TEST_F(Editing, AWriteBackThatFailsLeavesBothFilesAsTheyWere) {

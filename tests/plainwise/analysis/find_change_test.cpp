@@ -2,6 +2,7 @@
 // letter case, the skipped starting point, the end of the document, change
 // and change all, the text around a hit, the document written back at the
 // end, and handles that are not the service's.
+#include <chrono>
 #include <filesystem>
 
 #include "plw_fixture.h"
@@ -131,6 +132,18 @@ TEST_F(FindChange, AChangeThatWouldMakeTheSegmentTooLongIsLeft) {
   EXPECT_EQ(boxes_.boxes().back().title, "Warning 611");
 }
 
+// A replacement that would put segment markup in a segment is left: the
+// document could never be written back, and the context never ended.
+TEST_F(FindChange, AReplacementMakingSegmentMarkupIsLeft) {
+  Make("Press the key.\nThe key is red.\n");
+  EXPECT_EQ(Call("key", ":eqff.", 0, PLW_FIND_CHANGE_ALL, 0).code, PLW_FIND_DONE);
+  EXPECT_EQ(Working(), "Press the key.\nThe key is red.\n");
+  ASSERT_FALSE(boxes_.boxes().empty());
+  EXPECT_EQ(boxes_.boxes().back().title, "Warning 613");
+  EXPECT_EQ(ZevEFChgEnd(&handle_), PLW_FIND_DONE);
+  EXPECT_EQ(handle_, nullptr);
+}
+
 TEST_F(FindChange, TheContextShowsThreeLinesAroundTheHit) {
   Make("One.\n\nTwo.\n\nThree.\n\nFour.\n\nFive.\n\nSix.\n\nSeven.\n\nEight.\n\nNine.\n");
   Answer a = Call("Five", "", 0, PLW_FIND_NEXT, 0);
@@ -141,6 +154,34 @@ TEST_F(FindChange, TheContextShowsThreeLinesAroundTheHit) {
   EXPECT_NE(a.context.find("Six."), std::string::npos) << a.context;
   EXPECT_EQ(a.context.find("Seven"), std::string::npos) << a.context;
   EXPECT_NE(a.context.find("\r\n"), std::string::npos);
+}
+
+// Long lines before the hit would fill the caller's buffer (400 bytes here)
+// before the hit: the text then begins later, and the hit is in it.
+TEST_F(FindChange, AHitAfterLongLinesIsInTheContextText) {
+  std::string line(300, 'w');
+  Make(line + "\n" + line + "\n" + line + "\nPress the button.\n");
+  Answer a = Call("button", "", 0, PLW_FIND_NEXT, 0);
+  ASSERT_EQ(a.code, PLW_FIND_DONE);
+  ASSERT_LE(a.hitOffset + 6u, a.context.size()) << a.context;
+  EXPECT_EQ(a.context.substr(a.hitOffset, 6), "button");
+  EXPECT_NE(a.context.find("Press the "), std::string::npos);
+}
+
+// A document changed since its segmentation is segmented again when the
+// service opens it. The service has no results file to put findings in, so
+// the engine is not run.
+TEST_F(FindChange, ADocumentNewerThanItsSegmentedFileIsSegmentedAgain) {
+  Make("Press the key.\n");
+  WriteFile(document_, "Press the red key.\n");
+  std::filesystem::last_write_time(
+      document_, std::filesystem::last_write_time(segmented_) + std::chrono::seconds(10));
+  FakeEngine engine([](int32_t*, const std::string&, const std::string&) { return uint16_t{1}; });
+  Answer a = Call("red", "", 0, PLW_FIND_NEXT, 0);
+  EXPECT_EQ(a.code, PLW_FIND_DONE);
+  EXPECT_TRUE(boxes_.boxes().empty()) << boxes_.boxes().front().text;
+  EXPECT_EQ(a.context.substr(a.hitOffset, 3), "red");
+  EXPECT_EQ(engine.calls(), 0);
 }
 
 TEST_F(FindChange, HandlesThatAreNotTheServicesAreRefused) {

@@ -205,6 +205,14 @@ ZEVDLL uint16_t UtlFindFirstLong(const char* pattern, uint16_t attributes, ZEVFI
 /* count: 1 (one file); flags: 0. The target is replaced in one step. */
 ZEVDLL uint16_t UtlCopy(const char* source, const char* target, uint16_t count, uint16_t flags,
                         uint16_t report);
+/* Puts a copy of sources[i] in place of targets[i] for each of the `count`
+ * pairs, all of them or none, also across a crash: the targets lie in the
+ * directories of one translation folder, and the change is made under the
+ * folder's lock (a command holding it is waited for up to 30 seconds, then
+ * 32) and journal, as zevhost changes a folder. Targets that lie in no one
+ * folder are 87 and never shown: the caller replaces them its own way. */
+ZEVDLL uint16_t UtlCopyFilesTogether(uint16_t count, const char* const* sources,
+                                     const char* const* targets, uint16_t report);
 ZEVDLL uint16_t UtlMove(const char* source, const char* target, uint32_t reserved, uint16_t report);
 ZEVDLL uint16_t UtlDelete(const char* path, uint32_t reserved, uint16_t report);
 /* Creates a directory and its missing parents. */
@@ -486,8 +494,9 @@ ZEVDLL ZEVBSEGMENT* ZEVBGetVisSeg(ZEVBDOCUMENT* document, uint32_t* number);
  * status of 0 on a kind other than 1 becomes 2. */
 ZEVDLL uint16_t ZEVBAddSeg(ZEVBDOCUMENT* document, const ZEVBSEGMENT* segment);
 /* Additions of this library: removing a segment (the later ones move down by
- * one), replacing a text (marks it changed and drops its display data) and
- * freeing every segment (counts back to 0). */
+ * one), replacing a text (marks it changed and drops its display data; a
+ * text holding segment markup, which the segmented file cannot hold, is
+ * ZEV_ERROR_INVALID_DATA) and freeing every segment (counts back to 0). */
 ZEVDLL uint16_t ZEVBDeleteSeg(ZEVBDOCUMENT* document, uint32_t number);
 ZEVDLL uint16_t ZEVBReplaceSeg(ZEVBDOCUMENT* document, uint32_t number, const char* text);
 ZEVDLL uint16_t ZEVBFreeSegs(ZEVBDOCUMENT* document);
