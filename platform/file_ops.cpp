@@ -173,6 +173,46 @@ bool CopyFile(const std::string& from, const std::string& to, FileResult* why) {
   return out->Commit(why);
 }
 
+bool AppendFile(const std::string& from, const std::string& to, FileResult* why) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail(why, errno, "opening", from);
+  // Not blocking: a pipe of that name would wait for a reader.
+  int out =
+      open(to.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (out < 0) {
+    int code = errno;
+    close(in);
+    return Fail(why, code, "opening", to);
+  }
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  struct stat st {};
+  bool ok = true;
+  if (fstat(out, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ok = Fail(why, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, "appending to", to);
+  } else {
+    int locked;
+    while ((locked = fcntl(out, F_SETLKW, &lock)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) ok = Fail(why, errno, "locking", to);
+  }
+  if (ok) {
+    // Its length under the lock: what was there before this piece.
+    off_t before = lseek(out, 0, SEEK_END);
+    ok = before >= 0 ? CopyContents(in, out, from, to, why) : Fail(why, errno, "appending to", to);
+    if (ok && fsync(out) != 0 && errno != EINVAL) ok = Fail(why, errno, "writing", to);
+    if (!ok && before >= 0) {
+      // Cut back to the old length; the cause reported stays the first one.
+      int cut = ftruncate(out, before);
+      (void)cut;
+    }
+  }
+  close(in);
+  close(out);
+  return ok;
+}
+
 std::optional<ReplacementFile> ReplacementFile::For(const std::string& target) {
   std::optional<std::string> name = CreateSiblingTempFileName(DirectoryOf(target));
   if (!name) return std::nullopt;

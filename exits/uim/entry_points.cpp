@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export_rewrite.h"
+#include "panel_preview.h"
 #include "preparation.h"
 #include "segment_check.h"
 #include "zev/exits/code_page_conversion.h"
@@ -127,6 +128,15 @@ ZEV_EXIT_API int32_t ZEVCHECKSEG(const char* sourceSegment, const char*, const c
                                  intptr_t, int32_t checkFlag) {
   if (bTMAnalysis != 0 || checkFlag == 0) return 1;
   return exits::GuardEntry(1, [&] { return uim::CheckTranslation(sourceSegment, targetText); });
+}
+
+ZEV_EXIT_API int32_t ZEVSHOW(ZEVHDOC documentHandle, ZEVHVIEW viewHandle) {
+  return exits::GuardEntry(0,
+                           [&] { return uim::ShowPanel(documentHandle, viewHandle, bDebug != 0); });
+}
+
+ZEV_EXIT_API int32_t ZEVTOCGOTO(ZEVHDOC documentHandle, ZEVHTOC tocHandle) {
+  return exits::GuardEntry(0, [&] { return uim::AddTableOfContents(documentHandle, tocHandle); });
 }
 
 ZEV_ALL_FIRST_GENERATION_FORMS

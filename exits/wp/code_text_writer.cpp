@@ -1,4 +1,5 @@
 #include "code_text_writer.h"
+#include "zev/platform/text_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,12 +16,6 @@ constexpr const char* kEscapedBracket = "[XChar:0,91]";
 std::string_view WithoutClosingBracket(std::string_view name) {
   std::size_t bracket = name.find(']');
   return bracket == std::string_view::npos ? name : name.substr(0, bracket);
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 std::string Lower(std::string_view s) {
@@ -225,7 +220,7 @@ void CodeTextWriter::Render(const CodeEntry& entry, const Unit& unit, int next) 
     case Renderer::kAttribute: {
       const char* name = AttributeName(unit.bytes[1] % 32);
       if (name == nullptr) return;  // the reader refuses these
-      Emit(unit.code() == 0xF2 ? Upper(name) : Lower(name), false);
+      Emit(unit.code() == 0xF2 ? platform::AsciiUpper(std::string(name)) : Lower(name), false);
       return;
     }
     case Renderer::kCharacter:

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "zev/platform/file_ops.h"
 #include "zev/platform/profile.h"
 
 namespace zev::host {
@@ -79,6 +80,15 @@ bool IsValidFolderName(const std::string& name) {
 
 std::string FolderPath(const std::string& name) {
   return SystemRoot() + "/ZEV/" + name + ".F00";
+}
+
+std::string FindFolder(const std::string& name) {
+  std::string plain = name;
+  if (plain.size() > 4 && plain.compare(plain.size() - 4, 4, ".F00") == 0)
+    plain.resize(plain.size() - 4);
+  if (!IsValidFolderName(plain)) return {};
+  std::string path = FolderPath(plain);
+  return platform::DirectoryExists(path) ? path : std::string();
 }
 
 bool IsValidDocumentName(const std::string& name) {

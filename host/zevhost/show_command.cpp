@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "exit_session.h"
 #include "zev/platform/code_page.h"
+#include "zev/platform/printable.h"
 #include "zev/zev_api_host.h"
 
 namespace zev::zevhost {
@@ -105,13 +106,17 @@ int RunShowCommand(int argc, char** argv) {
   TerminalBoxes boxes(answers);
   int panels = 0;
   api::HostCallbacks callbacks;
+  // Titles and rows carry names and texts of the document: their control
+  // characters are shown as escapes, not sent to the terminal.
   callbacks.textPanel = [&panels](const api::TextPanel& panel) {
     ++panels;
-    std::printf("== %s ==\n%s", panel.title.c_str(), panel.first.c_str());
-    if (!panel.first.empty() && panel.first.back() != '\n') std::putchar('\n');
+    const std::string first = platform::Printable(panel.first, true);
+    std::printf("== %s ==\n%s", platform::Printable(panel.title).c_str(), first.c_str());
+    if (!first.empty() && first.back() != '\n') std::putchar('\n');
     if (panel.hasSecond) {
-      std::printf("-- second part --\n%s", panel.second.c_str());
-      if (!panel.second.empty() && panel.second.back() != '\n') std::putchar('\n');
+      const std::string second = platform::Printable(panel.second, true);
+      std::printf("-- second part --\n%s", second.c_str());
+      if (!second.empty() && second.back() != '\n') std::putchar('\n');
     }
   };
   api::HostCallbacks previous = api::SetHostCallbacks(callbacks);
@@ -137,7 +142,7 @@ int RunTocCommand(int argc, char** argv) {
   if (!document) return kExitFailed;
   api::HostCallbacks callbacks;
   callbacks.addToToc = [](const api::TocEntry& entry) -> std::uint16_t {
-    std::printf("%5u  %s\n", entry.segmentNumber, entry.text.c_str());
+    std::printf("%5u  %s\n", entry.segmentNumber, platform::Printable(entry.text).c_str());
     return ZEV_API_OK;
   };
   api::HostCallbacks previous = api::SetHostCallbacks(callbacks);

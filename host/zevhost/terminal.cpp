@@ -1,6 +1,5 @@
 #include "terminal.h"
 
-#include <unistd.h>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -28,26 +27,6 @@ TerminalBoxes::TerminalBoxes(std::vector<platform::BoxAnswer> script) {
 
 TerminalBoxes::~TerminalBoxes() {
   platform::SetBoxPresenter(std::move(previous_));
-}
-
-ProgressBar::ProgressBar(std::string label) : label_(std::move(label)) {
-  enabled_ = isatty(STDERR_FILENO) == 1;
-}
-
-ProgressBar::~ProgressBar() {
-  if (drawn_) std::fputc('\n', stderr);
-}
-
-void ProgressBar::Update(int percent) {
-  if (!enabled_ || percent == last_) return;
-  last_ = percent;
-  constexpr int kWidth = 40;
-  int filled = percent * kWidth / 100;
-  std::string bar(static_cast<std::size_t>(filled), '#');
-  bar.append(static_cast<std::size_t>(kWidth - filled), '.');
-  std::fprintf(stderr, "\r%s [%s] %3d%%", label_.c_str(), bar.c_str(), percent);
-  std::fflush(stderr);
-  drawn_ = true;
 }
 
 }  // namespace zev::zevhost

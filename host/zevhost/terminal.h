@@ -1,6 +1,6 @@
 // How zevhost presents what the components hand it: boxes on standard error
 // answered from the command line, and a progress bar when standard error is
-// a terminal.
+// a terminal (the platform's).
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zev/platform/message_box.h"
+#include "zev/platform/terminal_progress.h"
 
 namespace zev::zevhost {
 
@@ -26,21 +27,7 @@ class TerminalBoxes {
   std::shared_ptr<int> shown_ = std::make_shared<int>(0);
 };
 
-// Draws "label [#####.....]  45%" on standard error when it is a terminal;
-// does nothing otherwise.
-class ProgressBar {
- public:
-  explicit ProgressBar(std::string label);
-  ~ProgressBar();
-  ProgressBar(const ProgressBar&) = delete;
-  ProgressBar& operator=(const ProgressBar&) = delete;
-  void Update(int percent);
-
- private:
-  std::string label_;
-  bool enabled_ = false;
-  bool drawn_ = false;
-  int last_ = -1;
-};
+// The progress bar of the exits' passes (ZEVSETSLIDER) and the segmenter.
+using platform::ProgressBar;
 
 }  // namespace zev::zevhost

@@ -26,11 +26,6 @@ constexpr struct {
     {23, "ZEV"},     {26, "SNOMATCH"}, {33, "MT"},     {34, "RTF"},
 };
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = platform::AsciiUpper(c);
-  return text;
-}
-
 int32_t Setup(ZEVHMODULE instance, char* messageFile) {
   UtlSetULong(1, reinterpret_cast<ZEVULONG>(instance));
   UtlSetULong(2, 0);
@@ -39,9 +34,11 @@ int32_t Setup(ZEVHMODULE instance, char* messageFile) {
   // The primary drive is a directory here (the system root); a drive letter
   // keeps its two characters, upper-cased.
   std::string drive = platform::GetProfileString(profile, kSection, "Drive");
-  if (drive.size() <= 2 && drive.find('/') == std::string::npos) drive = Upper(drive);
+  if (drive.size() <= 2 && drive.find('/') == std::string::npos)
+    drive = platform::AsciiUpper(drive);
   UtlSetString(6, drive.c_str());
-  std::string lanDrive = Upper(platform::GetProfileString(profile, kSection, "LanDrive"));
+  std::string lanDrive =
+      platform::AsciiUpper(platform::GetProfileString(profile, kSection, "LanDrive"));
   UtlSetString(32, lanDrive.substr(0, 1).c_str());
   for (const auto& entry : kDirectoryNames) UtlSetString(entry.id, entry.name);
 
@@ -100,7 +97,7 @@ int32_t Handlers() {
 
   char drives[32] = "";
   UtlGetCheckedZevDrives(drives);
-  UtlSetString(4, Upper(drives).c_str());
+  UtlSetString(4, platform::AsciiUpper(drives).c_str());
   if (existed) return 1;
 
   const struct {

@@ -17,14 +17,15 @@ using simulators::kColourEnd;
 
 class RowWriter {
  public:
-  RowWriter(std::string* out, int width, CursorMark* cursor, bool unitNumbers)
-      : out_(out), width_(width), cursor_(cursor), unitNumbers_(unitNumbers) {}
+  RowWriter(std::string* out, int width, CursorMark* cursor, bool cursorOnNumbers)
+      : out_(out), width_(width), cursor_(cursor), cursorOnNumbers_(cursorOnNumbers) {}
 
   void Write(int screenRow, std::string_view text, ColourMark mark, SourceRef ref) {
     // Whatever made it, a row longer than the screen does not fit on it.
     if (static_cast<int>(text.size()) > width_) mark = ColourMark::Error;
-    if (cursor_ != nullptr && !cursor_->done && cursor_->unit > 0 && ref.unit > 0 &&
-        (ref.unit + 1 >= cursor_->unit && ref.unit <= cursor_->unit + 1)) {
+    const std::uint32_t at = cursorOnNumbers_ ? ref.line : ref.unit;
+    if (cursor_ != nullptr && !cursor_->done && cursor_->unit > 0 && ref.unit > 0 && at > 0 &&
+        (at + 1 >= cursor_->unit && at <= cursor_->unit + 1)) {
       cursor_->done = true;
       if (mark != ColourMark::Error) mark = ColourMark::Cursor;
     }
@@ -35,7 +36,7 @@ class RowWriter {
     if (static_cast<int>(text.size()) < width_)
       out_->append(static_cast<std::size_t>(width_) - text.size(), ' ');
     out_->append(kColourEnd);
-    std::uint32_t number = unitNumbers_ ? ref.unit : ref.line;
+    std::uint32_t number = ref.line;
     char tail[48];
     if (ref.unit == 0 || number == previous_)
       std::snprintf(tail, sizeof tail, " *%4d      \n", count_);
@@ -51,7 +52,7 @@ class RowWriter {
   std::string* out_;
   int width_;
   CursorMark* cursor_;
-  bool unitNumbers_;
+  bool cursorOnNumbers_;
   int count_ = 0;
   std::uint32_t previous_ = 0;
 };
@@ -81,7 +82,7 @@ FramedPanel FramePanel(const std::vector<ScreenLine>& lines, const PanelInfo& in
   std::vector<int> mainRowOf(lines.size(), 0);
   std::map<std::pair<int, int>, int> rowOfAreaRow;  // (area, row) -> screen row
   AppendFrameTop(&framed.main, width);
-  RowWriter mainRows(&framed.main, width, cursor, options.unitNumbers);
+  RowWriter mainRows(&framed.main, width, cursor, options.cursorOnNumbers);
   int screenRow = 0;
   bool bottomPlaced = info.print || info.help;  // only display panels fill their screen
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -107,7 +108,7 @@ FramedPanel FramePanel(const std::vector<ScreenLine>& lines, const PanelInfo& in
   // The second part: variants and rows beyond their area, numbered with the
   // rows they would occupy.
   std::string second;
-  RowWriter secondRows(&second, width, cursor, options.unitNumbers);
+  RowWriter secondRows(&second, width, cursor, options.cursorOnNumbers);
   int current = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const ScreenLine& line = lines[i];

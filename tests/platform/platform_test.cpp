@@ -172,6 +172,32 @@ TEST(FileOps, ReplaceKeepsPermissionsAndCopyOverwrites) {
   EXPECT_EQ(ReadFile(target), "copied");
 }
 
+// A piece is appended whole, to a regular file only, and a failure cuts the
+// file back to what it was.
+TEST(FileOps, AppendAddsAWholePieceOrNothing) {
+  ScratchDir dir;
+  WriteFile(dir / "piece", "new\n");
+  WriteFile(dir / "report", "old\n");
+  EXPECT_TRUE(AppendFile(dir / "piece", dir / "report"));
+  EXPECT_EQ(ReadFile(dir / "report"), "old\nnew\n");
+  EXPECT_TRUE(AppendFile(dir / "piece", dir / "fresh"));
+  EXPECT_EQ(ReadFile(dir / "fresh"), "new\n");
+
+  FileResult why;
+  MakeDirectories(dir / "folder");
+  EXPECT_FALSE(AppendFile(dir / "piece", dir / "folder", &why));
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(AppendFile(dir / "piece", dir / "pipe", &why)) << "no reader: not waited for";
+  EXPECT_FALSE(AppendFile(dir / "nothing", dir / "report", &why));
+  EXPECT_EQ(ReadFile(dir / "report"), "old\nnew\n");
+
+  WriteFile(dir / "big", std::string(100000, 'x'));
+  zev::test::FullDiskRun full = zev::test::RunAsIfOnAFullDisk(
+      20000, [&] { return AppendFile(dir / "big", dir / "report") ? 1 : 0; });
+  EXPECT_EQ(full.result, 0);
+  EXPECT_EQ(ReadFile(dir / "report"), "old\nnew\n");
+}
+
 // Every read, write and close is checked, and a failure keeps its cause.
 TEST(CheckedFile, FailuresKeepTheirCause) {
   ScratchDir dir;

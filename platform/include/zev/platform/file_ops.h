@@ -42,6 +42,13 @@ ZEV_PLATFORM_API bool ReplaceFile(const std::string& replacement, const std::str
 ZEV_PLATFORM_API bool CopyFile(const std::string& from, const std::string& to,
                                FileResult* why = nullptr);
 
+// Appends the content of `from` to the regular file `to` (created when
+// missing) in one piece, under an exclusive lock of `to` that waits for other
+// appenders, so that pieces appended at the same time never mix. On failure
+// `to` is cut back to its old length; `why`, when given, receives the cause.
+ZEV_PLATFORM_API bool AppendFile(const std::string& from, const std::string& to,
+                                 FileResult* why = nullptr);
+
 // The new content of a file, written beside it and put in its place by
 // Commit(). Without Commit() the target stays untouched and the temporary
 // file is removed.

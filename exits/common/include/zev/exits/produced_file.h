@@ -27,6 +27,8 @@ class StdioFile {
  public:
   StdioFile() = default;
   StdioFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
+  // Takes over a stream opened elsewhere (may be null).
+  explicit StdioFile(std::FILE* file) : file_(file) {}
   StdioFile(StdioFile&& other) noexcept : file_(other.file_) { other.file_ = nullptr; }
   StdioFile& operator=(StdioFile&& other) noexcept;
   StdioFile(const StdioFile&) = delete;

@@ -19,6 +19,9 @@ std::string HostProfilePath();
 bool IsValidFolderName(const std::string& name);
 // <root>/ZEV/NAME.F00
 std::string FolderPath(const std::string& name);
+// The directory of an existing folder named "NAME" or "NAME.F00"; empty when
+// the name is no folder name or the folder does not exist.
+std::string FindFolder(const std::string& name);
 // Document names are file names inside SOURCE: no directory part.
 bool IsValidDocumentName(const std::string& name);
 

@@ -29,9 +29,9 @@ struct CursorMark {
 };
 
 struct FrameOptions {
-  // The right-hand number of a row: the source line (screen image file) or
-  // the unit index itself (the host's segment number in the exit).
-  bool unitNumbers = false;
+  // The cursor is the number a row prints (the host's segment number in the
+  // exit) instead of a unit index (the first unit of a file).
+  bool cursorOnNumbers = false;
 };
 
 struct FramedPanel {

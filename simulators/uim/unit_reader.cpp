@@ -1,3 +1,5 @@
+#include "zev/uimsim/unit_reader.h"
+
 #include "zev/uimsim/file_unit_reader.h"
 
 #include "uim_tags.h"
@@ -21,46 +23,70 @@ void StripSegmentMarkup(std::string* line) {
   }
 }
 
-FileUnitReader::FileUnitReader(std::FILE* file, Options options,
-                               const platform::LeadByteTable& lead)
-    : file_(file), options_(options), lead_(lead), lines_(file) {
-  frontier_ = Here();
+bool FileLines::Next(std::string* line, std::uint32_t* number) {
+  if (!lines_.Next(line)) return false;
+  *number = ++count_;
+  return true;
 }
 
-bool FileUnitReader::ReadLine() {
-  for (;;) {
-    std::int64_t start = lines_.Tell();
-    if (!lines_.Next(&line_)) {
-      // At the end: going back here must not read the last line again.
-      line_.clear();
-      offset_ = 0;
-      lineStart_ = start;
-      haveLine_ = false;
-      return false;
-    }
-    ++lineNumber_;
-    // The source is a text file of the original platform: CR LF is one line end.
-    if (line_.size() >= 2 && line_[line_.size() - 2] == '\r' && line_.back() == '\n')
-      line_.erase(line_.size() - 2, 1);
-    if (options_.folderMode) StripSegmentMarkup(&line_);
-    lineStart_ = start;
+bool FileLines::Seek(std::int64_t position, std::uint32_t numberBefore) {
+  if (!lines_.Seek(position)) return false;
+  count_ = numberBefore;
+  return true;
+}
+
+UnitReader::UnitReader(LineSource& lines, Options options, const platform::LeadByteTable& lead)
+    : lines_(lines), options_(options), lead_(lead) {
+  lineStart_ = lines_.Tell();
+  start_ = frontier_ = Here();
+}
+
+void UnitReader::SetStart(std::int64_t position, std::uint32_t numberBefore) {
+  start_ = Position{};
+  start_.lineStart = position;
+  start_.lineNumber = numberBefore;
+}
+
+// Reads the next line into the held line; false at the end.
+bool UnitReader::TakeLine(std::int64_t start) {
+  numberBefore_ = lineNumber_;
+  if (!lines_.Next(&line_, &lineNumber_)) {
+    // At the end: going back here must not read the last line again.
+    line_.clear();
     offset_ = 0;
-    haveLine_ = true;
+    lineStart_ = start;
+    haveLine_ = false;
+    return false;
+  }
+  // The source is a text file of the original platform: CR LF is one line end.
+  if (line_.size() >= 2 && line_[line_.size() - 2] == '\r' && line_.back() == '\n')
+    line_.erase(line_.size() - 2, 1);
+  if (options_.folderMode) StripSegmentMarkup(&line_);
+  lineStart_ = start;
+  offset_ = 0;
+  haveLine_ = true;
+  return true;
+}
+
+bool UnitReader::ReadLine() {
+  for (;;) {
+    if (!TakeLine(lines_.Tell())) return false;
     if (!uim::IsCommentLine(line_)) return true;
   }
 }
 
-FileUnitReader::Position FileUnitReader::Here() const {
+UnitReader::Position UnitReader::Here() const {
   Position p;
   p.lineStart = lineStart_;
   p.offset = static_cast<std::uint32_t>(offset_);
   p.lineNumber = lineNumber_;
+  p.numberBefore = numberBefore_;
   p.haveLine = haveLine_;
   p.afterTag = afterTag_;
   return p;
 }
 
-void FileUnitReader::GoTo(const Position& p) {
+void UnitReader::GoTo(const Position& p) {
   afterTag_ = p.afterTag;
   // Within the line held already nothing is read again: a megabyte line of
   // many units would otherwise be read once per step back.
@@ -69,23 +95,21 @@ void FileUnitReader::GoTo(const Position& p) {
     return;
   }
   lineNumber_ = p.lineNumber;
+  numberBefore_ = p.numberBefore;
   haveLine_ = p.haveLine;
   lineStart_ = p.lineStart;
   line_.clear();
   offset_ = 0;
-  lines_.Seek(p.lineStart);
-  if (!p.haveLine) return;
-  if (!lines_.Next(&line_)) {
-    line_.clear();
+  if (!p.haveLine) {
+    lines_.Seek(p.lineStart, p.lineNumber);
     return;
   }
-  if (line_.size() >= 2 && line_[line_.size() - 2] == '\r' && line_.back() == '\n')
-    line_.erase(line_.size() - 2, 1);
-  if (options_.folderMode) StripSegmentMarkup(&line_);
-  offset_ = p.offset;
+  lines_.Seek(p.lineStart, p.numberBefore);
+  lineNumber_ = p.numberBefore;
+  if (TakeLine(p.lineStart)) offset_ = p.offset;
 }
 
-void FileUnitReader::CopyQuoted(std::string* unit) {
+void UnitReader::CopyQuoted(std::string* unit) {
   ++offset_;  // the opening apostrophe
   if (unit->size() + 10 >= kTagUnitLimit) return;
   if (unit->empty()) unitLine_ = lineNumber_;
@@ -115,7 +139,7 @@ void FileUnitReader::CopyQuoted(std::string* unit) {
   }
 }
 
-UnitResult FileUnitReader::ReadUnit(std::string* unit, std::uint32_t* index) {
+UnitResult UnitReader::ReadUnit(std::string* unit, std::uint32_t* index) {
   Position start = Here();
   unit->clear();
   unitLine_ = 0;
@@ -230,7 +254,7 @@ UnitResult FileUnitReader::ReadUnit(std::string* unit, std::uint32_t* index) {
   return UnitResult::Unit;
 }
 
-bool FileUnitReader::SeekUnit(std::uint32_t n) {
+bool UnitReader::SeekUnit(std::uint32_t n) {
   if (n >= historyBase_ && n - historyBase_ < history_.size()) {
     GoTo(history_[n - historyBase_].start);
     return true;
@@ -242,23 +266,23 @@ bool FileUnitReader::SeekUnit(std::uint32_t n) {
   return false;
 }
 
-bool FileUnitReader::RewindSource() {
-  GoTo(Position{});
+bool UnitReader::RewindSource() {
+  GoTo(start_);
   history_.clear();
   historyBase_ = 1;
   lastIndex_ = 0;
   lastLine_ = 0;
   frontier_ = Here();
-  return file_ != nullptr;
+  return true;
 }
 
-std::uint32_t FileUnitReader::LineOf(std::uint32_t n) const {
+std::uint32_t UnitReader::LineOf(std::uint32_t n) const {
   if (n >= historyBase_ && n - historyBase_ < history_.size())
     return history_[n - historyBase_].line;
   return n == lastIndex_ ? lastLine_ : 0;
 }
 
-void FileUnitReader::ForgetBefore(std::uint32_t n) {
+void UnitReader::ForgetBefore(std::uint32_t n) {
   while (!history_.empty() && historyBase_ < n) {
     history_.pop_front();
     ++historyBase_;
