@@ -3,12 +3,10 @@
 #include "synonym_split.h"
 #include "uim_text.h"
 #include "zev/exits/line_pieces.h"
+#include "zev/exits/yuan_sign.h"
 
 namespace zev::uim {
 namespace {
-
-constexpr std::string_view kYuanEntity = "&YUAN.";
-constexpr char kYuanSign = '\x80';
 
 // A line that the compiler would read as a control word or a job-control
 // line gets a blank in front; comments and imbeds are control lines meant.
@@ -25,14 +23,6 @@ void ProtectControlLine(std::string* line) {
 
 }  // namespace
 
-void RestoreYuanSign(std::string* line) {
-  std::size_t at = 0;
-  while ((at = FindNoCase(*line, kYuanEntity, at)) != std::string::npos) {
-    line->replace(at, kYuanEntity.size(), 1, kYuanSign);
-    ++at;
-  }
-}
-
 bool RewriteForExport(std::FILE* in, std::FILE* out) {
   const platform::LeadByteTable& lead = platform::AnsiLeadBytes();
   exits::LinePieceReader reader(in);
@@ -42,7 +32,7 @@ bool RewriteForExport(std::FILE* in, std::FILE* out) {
   std::string collected;
   while (reader.Next(&piece)) {
     std::string line(piece.text);
-    RestoreYuanSign(&line);
+    exits::RestoreYuanSign(&line);
     if (piece.startsLine) {
       splitting = false;
       std::size_t period = line.find('.');

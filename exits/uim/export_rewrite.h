@@ -11,7 +11,4 @@ namespace zev::uim {
 // or write error.
 bool RewriteForExport(std::FILE* in, std::FILE* out);
 
-// "&YUAN." in any letter case becomes the byte 0x80.
-void RestoreYuanSign(std::string* line);
-
 }  // namespace zev::uim

@@ -4,13 +4,6 @@
 
 namespace zev::uim {
 
-std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
-  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
-  for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
-    if (Upper(text[at]) == Upper(needle[0]) && StartsWithNoCase(text.substr(at), needle)) return at;
-  return std::string_view::npos;
-}
-
 std::string UpperPrefix(std::string_view text, std::size_t from, std::size_t count) {
   if (from >= text.size()) return {};
   std::string out(text.substr(from, count));

@@ -26,9 +26,8 @@ inline char Upper(char c) {
   return platform::AsciiUpper(c);
 }
 
+using platform::FindNoCase;
 using platform::StartsWithNoCase;
-// Position of `needle` at or after `from`, without regard to case; npos if none.
-std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from = 0);
 
 // Up to `count` bytes of `text` from `from`, in upper case.
 std::string UpperPrefix(std::string_view text, std::size_t from, std::size_t count);

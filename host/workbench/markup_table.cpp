@@ -175,6 +175,18 @@ bool ApplyDirective(const std::vector<std::string>& w, MarkupTable* t, std::stri
     }
     t->byteLimits.push_back(
         {w[2], static_cast<std::size_t>(std::stoul(w[1])), w.size() == 5 ? w[4] : ""});
+  } else if (key == "field-tag") {
+    // field-tag PREFIX WIDTH-OFFSET DIGITS
+    auto number = [](const std::string& word) {
+      return !word.empty() && word.size() < 5 &&
+             word.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (w.size() != 4 || w[1].empty() || !number(w[2]) || !number(w[3]) || w[3] == "0") {
+      *error = "field-tag takes the tag's start, the offset of its width and the width's digits";
+      return false;
+    }
+    t->fieldTag = {w[1], static_cast<std::size_t>(std::stoul(w[2])),
+                   static_cast<std::size_t>(std::stoul(w[3]))};
   } else if (key == "tag") {
     if (w.size() < 3) {
       *error = "tag takes a kind (break, protect, inline, alone) and names";

@@ -177,6 +177,16 @@ Unit DocumentUnits::Make(std::uint32_t number, bool context) const {
   u.sourceText = std::string(s.text);
   bool atLineStart = i == 0 || source[i - 1].text.empty() || source[i - 1].text.back() == '\n';
   u.source = SplitSegment(*table_, s.text, atLineStart);
+  const FieldTagRule& field = table_->fieldTag;
+  if (!field.prefix.empty() && i > 0 && !source[i - 1].translatable() &&
+      source[i - 1].text.starts_with(field.prefix)) {
+    std::string_view tag = source[i - 1].text;
+    u.fieldTag = std::string(tag);
+    std::string_view digits = tag.substr(std::min(field.widthAt, tag.size()), field.widthDigits);
+    if (digits.size() == field.widthDigits &&
+        digits.find_first_not_of("0123456789") == std::string_view::npos)
+      u.maxWidth = std::stoi(std::string(digits));
+  }
   if (context) {
     if (i > 0 && !source[i - 1].translatable()) u.before = std::string(source[i - 1].text);
     if (i + 1 < source.size() && !source[i + 1].translatable())
@@ -213,6 +223,7 @@ bool CollectUnits(const MarkupTable& table, const std::vector<exits::SegmentView
 bool UnitToXliff(const Unit& u, int codePage, XliffUnit* x, std::string* error) {
   *x = XliffUnit();
   x->id = std::to_string(u.number);
+  if (u.maxWidth >= 0) x->maxWidth = u.maxWidth;
   std::string why;
   if (!PiecesToXliff(u.source.core, codePage, &x->source, &why)) {
     *error = "segment " + x->id + ": " + why;

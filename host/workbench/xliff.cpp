@@ -276,6 +276,10 @@ bool XliffWriter::Write(const XliffUnit& unit) {
   w.Open("trans-unit", 3);
   w.Attribute("id", unit.id);
   if (!unit.translate) w.Attribute("translate", "no");
+  if (unit.maxWidth) {
+    w.Attribute("maxwidth", std::to_string(*unit.maxWidth));
+    w.Attribute("size-unit", "byte");
+  }
   w.Attribute("xml:space", "preserve");
   w.Pieces("source", 4, unit.source);
   if (unit.target) w.Pieces("target", 4, *unit.target, unit.state);

@@ -239,7 +239,9 @@ int RunTranslateCommand(int argc, char** argv) {
         refuse(t.number, tooLong);
         continue;
       }
-      if (exit->CheckSeg(unit.sourceText, workbench::CheckedText(unit, t.core)) == 0) {
+      // An exit that tags its texts reads the tag at the start of the source.
+      if (exit->CheckSeg(unit.fieldTag + unit.sourceText, workbench::CheckedText(unit, t.core)) ==
+          0) {
         std::string messages = boxes.TakeMessages();
         if (!args.Has("accept-refused")) {
           target.text = previous;

@@ -62,6 +62,32 @@ std::string CdbText(std::size_t bytes) {
   return text + "<twboff>";
 }
 
+std::string DdsSource(std::size_t bytes) {
+  std::string text = "     A          R REC\n";
+  while (text.size() < bytes) text += "     A                                  1  2'Text'\n";
+  return text;
+}
+
+// What the DDS preparation makes of DdsSource(), translated.
+std::string DdsSegmented(std::size_t bytes) {
+  std::string text;
+  for (int n = 1; text.size() < bytes; n += 4) {
+    text += ":qfn n=" + std::to_string(n) +
+            ".     A                                  1  2':eqfn.:qfn n=" + std::to_string(n + 1) +
+            ".<RTMS SN000100200040004\n>:eqfn.:qff n=" + std::to_string(n + 2) +
+            ".Text:eqff.:qfn n=" + std::to_string(n + 3) + ".'\n:eqfn.";
+  }
+  return text;
+}
+
+// The same as the host unsegments it after the exit marked the text ends.
+std::string DdsExported(std::size_t bytes) {
+  std::string text = "     A          R REC\n";
+  while (text.size() < bytes)
+    text += "     A                                  1  2'<RTMS SN000100200040004 >Text</RTMS>'\n";
+  return text;
+}
+
 enum class Entry { kPreSeg, kPreUnseg, kPostUnseg };
 
 struct DiskCase {
@@ -86,6 +112,9 @@ const DiskCase kCases[] = {
     {"vornxcdb import", "vornxcdb", Entry::kPreSeg, "SOURCE", CdbFile, "CDB Import"},
     {"vornxcdb export", "vornxcdb", Entry::kPostUnseg, "TARGET", CdbText, "CDB Export"},
     {"ZEVANSI import", "ZEVANSI", Entry::kPreSeg, "SOURCE", KeyLines, "Plain Text Import"},
+    {"vornxdds import", "vornxdds", Entry::kPreSeg, "SOURCE", DdsSource, "DDS Import"},
+    {"vornxdds export marks", "vornxdds", Entry::kPreUnseg, "STARGET", DdsSegmented, "DDS Export"},
+    {"vornxdds export", "vornxdds", Entry::kPostUnseg, "TARGET", DdsExported, "DDS Export"},
 };
 
 // Results of a call as the child reports them.

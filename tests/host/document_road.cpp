@@ -68,8 +68,10 @@ void RunDocumentRoad(const Workbench& bench, const DocumentRoad& road) {
   r = bench.Run(import);
   ASSERT_EQ(r.code, 0) << r.err;
   Golden(road.golden, "SSOURCE", ReadFile(folder + "/SSOURCE/" + name));
-  EXPECT_EQ(ReadFile(folder + "/STARGET/" + name), ReadFile(folder + "/SSOURCE/" + name))
-      << "the target starts as a copy of the source";
+  if (road.targetStartsAsSource) {
+    EXPECT_EQ(ReadFile(folder + "/STARGET/" + name), ReadFile(folder + "/SSOURCE/" + name))
+        << "the target starts as a copy of the source";
+  }
 
   std::string extracted = bench.Scratch("extract.xlf");
   r = bench.Run({"extract", "ROAD", name, "-o", extracted});

@@ -53,6 +53,9 @@ struct DocumentRoad {
   std::string targetLanguage = "German(national)";
   int translateExitCode = 0;  // 3 when the translation holds refused texts
   std::string codePage;       // the document's, when not the markup's
+  // Whether the segmented target starts as a copy of the source (an exit
+  // may clean its target after segmentation).
+  bool targetStartsAsSource = true;
 };
 
 // Runs the road in folder ROAD of the bench; the document is named after the

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "conversion_messages.h"
+#include "zev/exits/code_page_conversion.h"
 #include "zev/exits/document_path.h"
 #include "zev/exits/produced_file.h"
 #include "zev/platform/text_case.h"
@@ -51,6 +52,19 @@ DocumentLanguages LookUpLanguages(const std::string& path, bool exchange) {
   if (languages.target.rfind("Other", 0) == 0) languages.target = "Other";
   return languages;
 }
+
+}  // namespace zev::exits::conversion
+
+namespace zev::exits {
+
+bool DocumentHasLanguage(const std::string& path, std::string_view language) {
+  conversion::DocumentLanguages languages = conversion::LookUpLanguages(path, false);
+  return languages.source == language || languages.target == language;
+}
+
+}  // namespace zev::exits
+
+namespace zev::exits::conversion {
 
 std::optional<ConversionControl> ReadConversionControl(const std::string& controlPath,
                                                        const DocumentLanguages& languages) {

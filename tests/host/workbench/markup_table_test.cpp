@@ -83,6 +83,8 @@ TEST(MarkupTable, ErrorsNameTheLine) {
       {"library x\ntag break p\nflags 70000 p\n", "flags takes a number (0 to 65535)"},
       {"library x\ntag break p\nclass p\n", "class takes a number"},
       {"library x\ntag-end \"]\"\nname-characters \" ]\"\n", "must not hold the tag end"},
+      {"library x\nfield-tag \"<F \" 19\n", "line 2: field-tag takes the tag's start"},
+      {"library x\nfield-tag \"<F \" x 4\n", "field-tag takes"},
   };
   for (const Case& c : cases) {
     MarkupTable t;
@@ -99,7 +101,8 @@ TEST(MarkupTable, ShippedTablesReadAndNameTheirExits) {
     bool exitSegments;
   } cases[] = {{"VORNXUIM", "vornxuim", false}, {"VORVAMSG", "vorvamsg", false},
                {"ZEVANSI", "ZEVANSI", false},   {"VORNXCDB", "vornxcdb", false},
-               {"VORXPG4", "vorxpg4", true},    {"ZEVWP6", "zevwp6", false}};
+               {"VORXPG4", "vorxpg4", true},    {"ZEVWP6", "zevwp6", false},
+               {"VORNXDDS", "vornxdds", true}};
   for (const Case& c : cases) {
     MarkupTable t;
     std::string error;

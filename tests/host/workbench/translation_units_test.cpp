@@ -155,3 +155,25 @@ TEST(TranslationUnits, UntranslatedAndOpenUnitsAreLeftOut) {
     EXPECT_EQ(intake.translations().size(), std::string(state) == "translated" ? 1u : 0u) << state;
   }
 }
+
+// A markup whose exit writes a field tag before each text: the unit carries
+// the tag for the exit's check and the text's maximum width for XLIFF.
+TEST(TranslationUnits, FieldTagGivesTheCheckItsTagAndTheUnitItsWidth) {
+  MarkupTable table = zev::test::ShippedTable("VORNXDDS");
+  const char* text =
+      ":qfn n=1.     A  1  2':eqfn.:qfn n=2.<RTMS SN000100200040012\n>:eqfn.:qff n=3.Name:eqff."
+      ":qfn n=4.'\n:eqfn.:qff n=5.Loose:eqff.";
+  std::vector<Unit> units;
+  std::string error;
+  ASSERT_TRUE(CollectUnits(table, zev::exits::ParseSegmentedViews(text),
+                           zev::exits::ParseSegmentedViews(text), {}, &units, &error))
+      << error;
+  ASSERT_EQ(units.size(), 2u);
+  EXPECT_EQ(units[0].fieldTag, "<RTMS SN000100200040012\n>");
+  EXPECT_EQ(units[0].maxWidth, 12);
+  EXPECT_EQ(units[1].fieldTag, "");
+  EXPECT_EQ(units[1].maxWidth, -1);
+  XliffUnit x;
+  ASSERT_TRUE(UnitToXliff(units[0], 1252, &x, &error)) << error;
+  EXPECT_EQ(x.maxWidth, 12);
+}

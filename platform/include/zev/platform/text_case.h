@@ -35,4 +35,14 @@ inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return StartsWithNoCase(text, 0, prefix);
 }
 
+// Position of `needle` at or after `from`, without regard to case; npos if none.
+inline std::size_t FindNoCase(std::string_view text, std::string_view needle,
+                              std::size_t from = 0) {
+  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
+  const char first = AsciiUpper(needle[0]);
+  for (std::size_t at = from; at + needle.size() <= text.size(); ++at)
+    if (AsciiUpper(text[at]) == first && StartsWithNoCase(text, at, needle)) return at;
+  return std::string_view::npos;
+}
+
 }  // namespace zev::platform

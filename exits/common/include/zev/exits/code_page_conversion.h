@@ -61,6 +61,11 @@ int ExportDirectionOf(std::string_view exportPath);
 bool ConvertCodePage(const std::string& inputPath, const std::string& outputPath, int direction,
                      int commentStyle);
 
+// Whether the source or the target language of the document at `path` (a
+// path in the host's folder layout) is `language`, as the exit API names it
+// ("Chinese(simpl.)").
+bool DocumentHasLanguage(const std::string& path, std::string_view language);
+
 // One conversion from code set `from` to code set `to` ("VOR-037", or any
 // name glibc's iconv knows). False after a "Conversion Failure" box whose
 // text ends in " RC=n": 1 input, 2 output, 3 unknown code set, 5 read error,

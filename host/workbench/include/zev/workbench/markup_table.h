@@ -43,6 +43,14 @@ struct ByteLimit {
   std::string hexTailTag;  // empty: no tail
 };
 
+// The tag an exit writes in a not-translatable segment of its own right
+// before a translatable text, saying how long the text may be.
+struct FieldTagRule {
+  std::string prefix;       // empty: the markup has no field tags
+  std::size_t widthAt = 0;  // where the text's maximum width in bytes stands (0-based)
+  std::size_t widthDigits = 0;
+};
+
 struct MarkupTable {
   std::string name;
   std::string library;
@@ -66,6 +74,7 @@ struct MarkupTable {
   std::vector<TagRule> tags;
   std::vector<LineRule> lines;
   std::vector<ByteLimit> byteLimits;
+  FieldTagRule fieldTag;
 
   // The rule for a tag name, or null when the name is no tag of this markup.
   const TagRule* FindTag(std::string_view name) const;

@@ -29,6 +29,8 @@ struct Unit {
   std::vector<Piece> target;  // the translation's text and codes, when translated
   std::string before;         // not-translatable segments right before and after
   std::string after;
+  std::string fieldTag;  // the markup's field tag right before the segment, if any
+  int maxWidth = -1;     // the text's maximum width in bytes from its field tag; -1: none
 };
 
 // Where the segments of a document lie, by number.

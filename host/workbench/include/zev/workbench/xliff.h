@@ -36,7 +36,8 @@ struct XliffUnit {
   std::string state;  // the target's state attribute
   bool translate = true;
   std::vector<std::string> notes;
-  long line = 0;  // where the unit starts in the file read
+  std::optional<int> maxWidth;  // bytes the text may take (maxwidth, size-unit "byte")
+  long line = 0;                // where the unit starts in the file read
 };
 
 // The attributes of the document's <file>.
