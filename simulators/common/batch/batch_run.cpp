@@ -30,7 +30,13 @@ namespace {
 
 constexpr int kImage1 = 1;
 constexpr int kImage2 = 2;
-constexpr int kListing = 3;
+// Without a preparation the listings follow the images; with one, the two
+// prepared sources come first.
+constexpr int kPrepared1 = 3;
+constexpr int kPrepared2 = 4;
+int ListingNumber(const BatchWords& words) {
+  return words.preparesSources ? 5 : 3;
+}
 
 enum class EntryKind { Extra, Missing, Unreadable };
 
@@ -113,9 +119,10 @@ std::string Shown(const std::string& relative) {
 
 class BatchRun {
  public:
-  BatchRun(const BatchSettings& s, BatchRenderer& renderer, std::FILE* console,
-           ScratchFiles& scratch, ListingReport& report)
+  BatchRun(const BatchSettings& s, const BatchWords& words, BatchRenderer& renderer,
+           std::FILE* console, ScratchFiles& scratch, ListingReport& report)
       : s_(s),
+        words_(words),
         renderer_(renderer),
         console_(console),
         scratch_(scratch),
@@ -139,6 +146,7 @@ class BatchRun {
   void WriteListing(const std::vector<std::string>& lines);
 
   const BatchSettings& s_;
+  const BatchWords& words_;
   BatchRenderer& renderer_;
   std::FILE* console_;
   ScratchFiles& scratch_;
@@ -209,7 +217,7 @@ void BatchRun::CompareFiles(const std::vector<std::string>& one,
 }
 
 void BatchRun::WriteListing(const std::vector<std::string>& lines) {
-  exits::StdioFile out(scratch_.Path(kListing), "wb");
+  exits::StdioFile out(scratch_.Path(ListingNumber(words_)), "wb");
   if (!out) return;
   for (const std::string& line : lines) std::fprintf(out.get(), "%s\n", line.c_str());
 }
@@ -224,6 +232,8 @@ bool BatchRun::SimulateSide(const std::string& path, std::FILE* source, int imag
   run.image = out.get();
   run.trace = s_.keep ? console_ : nullptr;
   run.unitWritten = [this] { spinner_.Tick(); };
+  if (words_.preparesSources)
+    run.preparedPath = scratch_.Path(image == kImage1 ? kPrepared1 : kPrepared2);
   run.wanted = [this, &job](std::string_view name) {
     if (s_.panelFilter && !platform::WildcardMatch(s_.panelPattern, name)) return false;
     if (job.updatedNames.empty()) return true;
@@ -460,7 +470,9 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
   ScratchFiles scratch(words.scratchStem, s.keep, s.reportDir);
   std::vector<int> needed{kImage1};
   if (s.comparison || s.folder) needed.push_back(kImage2);
-  if (s.subdirs || s.folder) needed.push_back(kListing);
+  if (words.preparesSources) needed.push_back(kPrepared1);
+  if (words.preparesSources && (s.comparison || s.folder)) needed.push_back(kPrepared2);
+  if (s.subdirs || s.folder) needed.push_back(ListingNumber(words));
   for (int n : needed) {
     errno = 0;
     if (scratch.Create(n).empty()) {
@@ -483,7 +495,7 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
   ListingReport report(out.get(), words, renderer, s.comparison);
   report.Header(s, local);
 
-  BatchRun run(s, renderer, console, scratch, report);
+  BatchRun run(s, words, renderer, console, scratch, report);
   if (s.folder)
     run.Folder(folderPath);
   else
