@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "list_file.h"
 #include "listing_report.h"
 #include "report_file.h"
 #include "scratch_files.h"
@@ -131,13 +132,18 @@ class BatchRun {
 
   void Directories();
   void Folder(const std::string& folderPath);
+  void Listed(const ListOfFiles& list);
 
   const Counters& counters() const { return counters_; }
   // Set when the run had to stop: the message for the console.
   const std::string& failure() const { return failure_; }
 
  private:
-  void Entry(EntryKind kind, const std::string& name, bool subdirectory, const std::string& text);
+  // `consoleText`: what the console says instead of `text`.
+  void Entry(EntryKind kind, const std::string& name, bool subdirectory, const std::string& text,
+             const std::string& consoleText = {});
+  // Simulates the files `job` names unless they are absent.
+  bool SimulateListed(FileJob job, bool generic);
   void CompareSubdirectories(const std::vector<std::string>& one,
                              const std::vector<std::string>& two);
   void CompareFiles(const std::vector<std::string>& one, const std::vector<std::string>& two);
@@ -158,14 +164,14 @@ class BatchRun {
 };
 
 void BatchRun::Entry(EntryKind kind, const std::string& rawName, bool subdirectory,
-                     const std::string& rawText) {
+                     const std::string& rawText, const std::string& consoleText) {
   // Names come from directories and property files: no control character
   // of theirs may reach the terminal or break a line of the report.
   const std::string name = platform::Printable(rawName);
   const std::string text = platform::Printable(rawText);
   std::fprintf(console_,
                subdirectory ? "\r  Processing:  %-38s  %s\n" : "\r  Processing:  %-12s  %s\n",
-               name.c_str(), text.c_str());
+               name.c_str(), consoleText.empty() ? text.c_str() : consoleText.c_str());
   if (subdirectory) {
     report_.SubdirectoryEntry(name, text);
   } else {
@@ -433,6 +439,75 @@ void BatchRun::Folder(const std::string& folderPath) {
   }
 }
 
+bool BatchRun::SimulateListed(FileJob job, bool generic) {
+  const bool have1 = platform::PathExists(job.path1);
+  if (s_.comparison && !s_.skipAll && !generic) {
+    if (!have1) {
+      if (!s_.skipMissing) Entry(EntryKind::Missing, job.name, false, "Missing DIR1 file.");
+      return true;
+    }
+    if (!platform::PathExists(job.path2)) {
+      if (!s_.skipExtra) Entry(EntryKind::Extra, job.name, false, "Extra DIR1 file.");
+      return true;
+    }
+  } else if (!have1) {
+    if (!s_.comparison && !s_.skipAll && !s_.skipExtra && !generic)
+      Entry(EntryKind::Missing, job.name, false, "Missing DIR1 file.");
+    return true;
+  }
+  Simulate(job);
+  if (!failure_.empty()) return false;
+  if (!report_.ok()) {
+    failure_ = "  Output report file cannot be written.\n";
+    return false;
+  }
+  return true;
+}
+
+void BatchRun::Listed(const ListOfFiles& list) {
+  // Entries in directories below DIR1 are grouped like subdirectories, once
+  // the list holds more than one directory.
+  bool grouped = false;
+  for (const ListEntry& e : list.entries)
+    grouped = grouped || Split(e.path1).directory != list.dir1;
+  std::string group;
+  bool first = true;
+  for (const ListEntry& e : list.entries) {
+    if (e.syntaxError) {
+      char text[64];
+      std::snprintf(text, sizeof text, "List-of-files record syntax error.  Line: %d", e.line);
+      Entry(EntryKind::Missing, " ", false, text, "List-of-files record syntax error.");
+      continue;
+    }
+    SplitPath one = Split(e.path1), two = Split(e.path2);
+    const std::string relative = one.directory.substr(list.dir1.size());
+    if (grouped && (first || relative != group)) {
+      std::string shown = relative.empty() ? "." : Shown(relative);
+      std::string shown2 = s_.comparison ? Shown(two.directory.substr(list.dir2.size())) : "";
+      report_.EnterSubdirectory(platform::Printable(shown),
+                                platform::Printable(shown2.empty() ? "." : shown2));
+    }
+    group = relative;
+    first = false;
+    std::vector<std::string> names{one.name};
+    const bool generic = HasWildcard(one.name);
+    if (generic) names = FilesIn(one.directory, platform::AsciiUpper(one.name));
+    for (const std::string& name : names) {
+      FileJob job;
+      job.name = name;
+      job.path1 = one.directory + name;
+      job.shown1 = job.path1;
+      if (s_.comparison) {
+        // The second language's file is the one the line names (or, for a
+        // generic name, the file of the same name in its directory).
+        job.path2 = two.directory + (generic ? name : two.name);
+        job.shown2 = job.path2;
+      }
+      if (!SimulateListed(job, generic)) return;
+    }
+  }
+}
+
 void PrintUsage(const BatchWords& words, std::FILE* console) {
   std::string title = words.usageTitle;
   std::fprintf(console, "  %s\n  %s\n%s", title.c_str(), std::string(title.size(), '=').c_str(),
@@ -445,7 +520,7 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
              std::FILE* console) {
   std::setvbuf(console, nullptr, _IONBF, 0);
   BatchSettings s;
-  switch (ParseBatchCommandLine(argc, argv, words.reportName, &s, console)) {
+  switch (ParseBatchCommandLine(argc, argv, words.reportName, &s, console, words.listFiles)) {
     case CommandLineResult::Usage:
       PrintUsage(words, console);
       return kBatchFailed;
@@ -465,6 +540,16 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
     if (folderPath.empty())
       std::fprintf(console, "  1st directory is invalid or not found: %s\n",
                    platform::Printable(host::FolderPath(upper)).c_str());
+  }
+
+  ListOfFiles list;
+  if (!s.listFile.empty()) {
+    if (!ReadListOfFiles(s.listFile, &list, console)) return kBatchFailed;
+    s.dir1 = list.dir1;
+    s.dir2 = list.dir2;
+    s.comparison = list.comparison;
+    std::string directory = ResolveDirectory(Split(s.listFile).directory);
+    s.fileSpec = "@" + (directory.empty() ? s.listFile : directory + Split(s.listFile).name);
   }
 
   ScratchFiles scratch(words.scratchStem, s.keep, s.reportDir);
@@ -498,6 +583,8 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
   BatchRun run(s, words, renderer, console, scratch, report);
   if (s.folder)
     run.Folder(folderPath);
+  else if (!s.listFile.empty())
+    run.Listed(list);
   else
     run.Directories();
   if (!run.failure().empty()) {

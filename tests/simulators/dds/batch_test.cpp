@@ -166,6 +166,62 @@ TEST_F(DdsBatch, UsageNamesTheListFile) {
   ExpectGolden(run.console, "usage.console");
 }
 
+TEST_F(DdsBatch, ListOfFilesSideBySide) {
+  const std::string d = dir_.path();
+  test::WriteFile(dir_ / "LIST.TXT", d + "/fr/DISPLAY.DDS " + d + "/en/DISPLAY.DDS\n" + d +
+                                         "/fr/GONE.DDS " + d + "/en/DISPLAY.DDS\n\n" + d +
+                                         "/fr/FRONLY.DDS " + d + "/en/FRONLY.DDS\n" + d +
+                                         "/fr/SUB/DISPLAY.DDS\t" + d + "/en/SUB/DISPLAY.DDS\n");
+  BatchRun run = Simulate({"@LIST.TXT"});
+  EXPECT_EQ(run.code, 9);
+  ExpectGolden(run.report, "list.sum");
+  ExpectGolden(run.console, "list.console");
+}
+
+TEST_F(DdsBatch, ListOfFilesWithBlanksInsidePaths) {
+  fs::create_directories(dir_ / "with blank");
+  test::WriteFile(dir_ / "with blank/MY FILE.DDS", test::DdsData("printer.dds"));
+  test::WriteFile(dir_ / "LIST.TXT", dir_ / "with blank/MY FILE.DDS  \n");
+  BatchRun run = Simulate({"@" + (dir_ / "LIST.TXT")});
+  EXPECT_EQ(run.code, 0) << run.console;
+  EXPECT_NE(run.report.find("blank/MY FILE.DDS\n===>>  Record:  "), std::string::npos);
+}
+
+TEST_F(DdsBatch, ListOfFilesFaultsEndTheRunBeforeTheReport) {
+  const std::string d = dir_.path();
+  struct Case {
+    std::string list;  // null: no list file
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {d + "/fr/A.DDS " + d + "/en/A.DDS\n" + d + "/fr/B.DDS " + d + "/en/B.DDS\n" + d +
+           "/fr/C.DDS\n",
+       {"@LIST.TXT"},
+       "  Each list-of-file record must have same number of entries.  Line: 3\n"},
+      {"A.DDS B.DDS C.DDS\n",
+       {"@LIST.TXT"},
+       "  Each list-of-file record must have same number of entries.  Line: 1\n"},
+      {"fr/A.DDS\n",
+       {"@LIST.TXT"},
+       "  File names contained in list-of-files must be fully qualified (/___).\n"},
+      {d + "/fr/\n",
+       {"@LIST.TXT"},
+       "  File names contained in list-of-files must be fully qualified (/___).\n"},
+      {d + "/fr/A.DDS\n",
+       {"fr/*.DDS", "@LIST.TXT"},
+       "  List-of-files cannot be specified along with 1st/2nd directories.\n"},
+      {"\n  \n", {"@LIST.TXT"}, "  List-of-files file not found: LIST.TXT\n"},
+      {"", {"@NOSUCH.TXT"}, "  List-of-files file not found: NOSUCH.TXT\n"},
+  };
+  for (const Case& c : cases) {
+    test::WriteFile(dir_ / "LIST.TXT", c.list);
+    BatchRun run = Simulate(c.args);
+    EXPECT_EQ(run.code, 99) << c.list;
+    EXPECT_EQ(run.console, c.message) << c.list;
+    EXPECT_FALSE(fs::exists(dir_ / "out/NXDDSSIM.SUM"));
+  }
+}
+
 TEST(DdsCorpus, EverySourceSimulates) {
   const std::string corpus = std::string(ZEV_SHARED_DIR) + "/corpus/dds";
   if (!fs::is_directory(corpus)) GTEST_SKIP() << corpus << " is absent";
