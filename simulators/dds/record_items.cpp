@@ -16,38 +16,6 @@ constexpr std::string_view kYuan = "&YUAN.";
 constexpr std::string_view kHeadingSeparator = "<COL>";
 constexpr std::string_view kHeadingJoin = " <> ";
 
-// The text as the host holds it: shift-out and shift-in bytes around every
-// run of double-byte characters (explicit ones are kept).
-std::string HostForm(std::string_view text, const platform::LeadByteTable& lead) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  bool added = false;      // in a run this function opened
-  bool explicit_ = false;  // in a run the text opened itself
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == exits::kShiftOut) {
-      explicit_ = true;
-    } else if (c == exits::kShiftIn) {
-      explicit_ = false;
-    } else if (lead(c) && i + 1 < text.size()) {
-      if (!added && !explicit_) {
-        out.push_back(static_cast<char>(exits::kShiftOut));
-        added = true;
-      }
-      out.append(text.substr(i, 2));
-      ++i;
-      continue;
-    }
-    if (added) {
-      out.push_back(static_cast<char>(exits::kShiftIn));
-      added = false;
-    }
-    out.push_back(static_cast<char>(c));
-  }
-  if (added) out.push_back(static_cast<char>(exits::kShiftIn));
-  return out;
-}
-
 // The first `maximum` bytes of a host form, without splitting a double-byte
 // character and with a run that is cut closed by its shift-in byte.
 std::string CutHostForm(const std::string& text, std::size_t maximum,
@@ -133,7 +101,7 @@ Item MakeItem(const dds::FieldTag& tag, std::string_view text, bool nearCursor,
       std::size_t end = unit.find(">X");
       unit.erase(0, end == std::string::npos ? unit.size() : end + 2);
     }
-    item.text = HostForm(unit, lead);
+    item.text = exits::WithShiftRuns(unit, lead);
     item.length = static_cast<int>(item.text.size());
     if (item.kind == 'H' && item.length < kHelpTitleWidth) {
       item.text.resize(kHelpTitleWidth, ' ');

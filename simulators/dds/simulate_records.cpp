@@ -14,6 +14,10 @@ bool IsRecordTag(std::string_view unit) {
   return unit.starts_with(dds::kRecordTag);
 }
 
+bool Near(std::uint32_t index, std::uint32_t cursor) {
+  return index + 1 >= cursor && index <= cursor + 1;
+}
+
 std::string Trimmed(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -33,13 +37,10 @@ class RecordLoop {
   RecordResult Run(std::FILE* out);
 
  private:
-  bool NextUnit() {
+  bool Advance() {
     have_ = units_.Next(&unit_);
     if (have_) ShowYuanSigns(&unit_);
     return have_;
-  }
-  bool NearCursor(std::uint32_t index) const {
-    return index + 1 >= cursor_ && index <= cursor_ + 1;
   }
   // Reads the items of the record up to the next record tag.
   void ReadItems(Record* record);
@@ -53,46 +54,34 @@ class RecordLoop {
 };
 
 void RecordLoop::ReadItems(Record* record) {
-  NextUnit();
-  while (have_ && !IsRecordTag(unit_)) {
-    dds::FieldTag tag;
-    if (!dds::ReadFieldTag(unit_, &tag) || tag.flag == 'y') {
-      NextUnit();
-      continue;
-    }
-    if (tag.kind == 'O') {
-      AddItem(record, MakeItem(tag, {}, NearCursor(units_.Index()), lead_));
-      NextUnit();
-      continue;
-    }
-    // The text is the next unit; a record tag there leaves the field empty.
-    if (!NextUnit() || IsRecordTag(unit_)) {
-      AddItem(record, MakeItem(tag, {}, false, lead_));
-      break;
-    }
-    AddItem(record, MakeItem(tag, unit_, NearCursor(units_.Index()), lead_));
-    NextUnit();
-  }
+  have_ = CollectItems(
+      record,
+      [this](std::string* unit, std::uint32_t* index) {
+        bool read = units_.Next(unit);
+        *index = units_.Index();
+        return read;
+      },
+      cursor_, &unit_, lead_);
 }
 
 RecordResult RecordLoop::Run(std::FILE* out) {
   RecordResult result;
   int number = 0;
-  NextUnit();
+  Advance();
   cursor_ = units_.Index();
   for (;;) {
-    while (have_ && !IsRecordTag(unit_)) NextUnit();
+    while (have_ && !IsRecordTag(unit_)) Advance();
     if (!have_) break;
     Record record;
     dds::ReadRecordTag(unit_, &record.header);
     record.header = ShownHeader(record.header);
     record.number = ++number;
-    if (NextUnit() && !IsRecordTag(unit_)) record.name = Trimmed(unit_);
+    if (Advance() && !IsRecordTag(unit_)) record.name = Trimmed(unit_);
     if (options_.wanted && !options_.wanted(record.name)) continue;
     std::string text = RecordMarker(record) + "\n";
     if (record.header.items < 1) {
       text += kNoFields;
-      if (have_ && !IsRecordTag(unit_)) NextUnit();
+      if (have_ && !IsRecordTag(unit_)) Advance();
     } else {
       ReadItems(&record);
       RecordScreens screens = DrawRecord(record, options_.quotes, lead_);
@@ -112,6 +101,40 @@ RecordResult RecordLoop::Run(std::FILE* out) {
 }
 
 }  // namespace
+
+bool CollectItems(Record* record, const NextUnit& next, std::uint32_t cursor, std::string* unit,
+                  const platform::LeadByteTable& lead) {
+  std::uint32_t index = 0;
+  auto read = [&] {
+    if (!next(unit, &index)) return false;
+    ShowYuanSigns(unit);
+    return true;
+  };
+  bool have = read();
+  while (have && !IsRecordTag(*unit)) {
+    dds::FieldTag tag;
+    if (!dds::ReadFieldTag(*unit, &tag) || tag.flag == 'y') {
+      have = read();
+      continue;
+    }
+    if (tag.kind == 'O') {
+      AddItem(record, MakeItem(tag, {}, Near(index, cursor), lead));
+      have = read();
+      continue;
+    }
+    // The text is the next unit; a record tag there leaves the field empty.
+    have = read();
+    if (!have || IsRecordTag(*unit)) {
+      AddItem(record, MakeItem(tag, {}, false, lead));
+      break;
+    }
+    // The host's mark of an empty segment.
+    std::string_view text = *unit == ":NONE." ? std::string_view() : std::string_view(*unit);
+    AddItem(record, MakeItem(tag, text, Near(index, cursor), lead));
+    have = read();
+  }
+  return have;
+}
 
 RecordResult SimulateRecords(std::FILE* in, std::FILE* out, const RecordOptions& options,
                              const platform::LeadByteTable& lead) {

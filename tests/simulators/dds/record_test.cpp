@@ -191,6 +191,33 @@ TEST(DdsRecords, FilterSkipsRecordsButCountsThem) {
   EXPECT_EQ(image.find("ONE"), std::string::npos);
 }
 
+// The host's own segments: ":NONE." is an empty text, the items of the
+// segments next to the cursor are marked, the next record tag is left.
+TEST(DdsRecords, CollectItemsFromSegments) {
+  std::vector<std::string> segments = {
+      "<RTMS SN000100200050010 >", ":NONE.", "<RTMS SN000200200050010 >", "Texts",
+      "<RTMS SN000300200050010 >", "Other",  "<RTMSR D000108000010000>"};
+  std::size_t at = 0;
+  Record record;
+  std::string unit;
+  bool more = CollectItems(
+      &record,
+      [&](std::string* next, std::uint32_t* index) {
+        if (at >= segments.size()) return false;
+        *next = segments[at++];
+        *index = static_cast<std::uint32_t>(at + 10);
+        return true;
+      },
+      15, &unit);
+  EXPECT_TRUE(more);
+  EXPECT_EQ(unit, segments.back());
+  ASSERT_EQ(record.main.size(), 3u);
+  EXPECT_EQ(record.main[0].text, "");
+  EXPECT_EQ(record.main[0].mark, ColourMark::Normal);
+  EXPECT_EQ(record.main[1].mark, ColourMark::Cursor);  // segment 14
+  EXPECT_EQ(record.main[2].mark, ColourMark::Cursor);  // segment 16
+}
+
 TEST(DdsSettings, QuotesOnlyFromTheFirstDdsQuotesLine) {
   struct Case {
     const char* text;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,17 @@ void ShowYuanSigns(std::string* unit);
 // "N" for the rest, or "A" (not over an error) when `nearCursor`.
 Item MakeItem(const dds::FieldTag& tag, std::string_view text, bool nearCursor,
               const platform::LeadByteTable& lead = platform::AnsiLeadBytes());
+
+// Where a record's units come from: the next unit (segment text) and its
+// index (unit or segment number); false at the end.
+using NextUnit = std::function<bool(std::string* unit, std::uint32_t* index)>;
+
+// Reads the items of a record from the unit after its name up to the next
+// record tag, which is left in `*unit` (true), or to the end (false). Items
+// whose text unit (for output fields the field tag) lies within one of
+// `cursor` are marked "A".
+bool CollectItems(Record* record, const NextUnit& next, std::uint32_t cursor, std::string* unit,
+                  const platform::LeadByteTable& lead = platform::AnsiLeadBytes());
 
 // Puts an item in its list: after every item of a lower or the same row and
 // column.
