@@ -7,10 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,45 @@ using test::WriteFile;
 
 std::string BatchData(const std::string& name) {
   return std::string(ZEV_TEST_DATA_DIR) + "/simulators/batch/" + name;
+}
+
+// The length of a header's date and time ("M/D/YY  H:MM" and the line end)
+// at `at`, or 0. (No std::regex: GCC warns inside it in the sanitizer build.)
+std::size_t TimeAt(const std::string& text, std::size_t at) {
+  std::size_t i = at;
+  auto digits = [&](std::size_t least, std::size_t most) {
+    std::size_t n = 0;
+    while (i < text.size() && n < most && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      ++n;
+    }
+    return n >= least;
+  };
+  auto word = [&](std::string_view w) {
+    if (text.compare(i, w.size(), w) != 0) return false;
+    i += w.size();
+    return true;
+  };
+  return digits(1, 2) && word("/") && digits(1, 2) && word("/") && digits(2, 2) && word("  ") &&
+                 digits(1, 2) && word(":") && digits(2, 2) && word("\n")
+             ? i - at
+             : 0;
+}
+
+// Every header's date and time becomes "MM/DD/YY  HH:MM".
+std::string WithFixedTimes(const std::string& text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length =
+        at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1])) ? 0 : TimeAt(text, at);
+    if (length > 0) {
+      out += "MM/DD/YY  HH:MM\n";
+      at += length;
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
 }
 
 struct BatchResult {
@@ -96,8 +135,7 @@ class BatchTest : public ::testing::Test {
       if (end != std::string::npos && text[end] == ' ' && root.size() > mark.size())
         text.insert(end, root.size() - mark.size(), ' ');
     }
-    static const std::regex when(R"(\d+/\d+/\d\d  \d+:\d\d\n)");
-    return std::regex_replace(text, when, "MM/DD/YY  HH:MM\n");
+    return WithFixedTimes(text);
   }
 
   void ExpectGolden(const std::string& text, const std::string& name) {
