@@ -175,23 +175,8 @@ int32_t MarkForExport(const char* segmentedPath, char* outputPath, int32_t* done
 }
 
 int32_t ExportForPlatform(const char* exportPath) {
-  if (exportPath == nullptr) exportPath = "";
-  std::optional<exits::WorkFile> rebuilt = exits::NewWorkFile(kProducedStem);
-  if (!rebuilt) {
-    ShowNoWorkFile(kExportFailed);
-    return 0;
-  }
-  exits::FileResult status =
-      exits::RunFilePass(exportPath, rebuilt->path(), dds::RebuildStatements);
-  if (!status) return exits::EndPass(status, kExportFailed);
-  // The conversion replaces the exported file only when it succeeds.
-  int direction = exits::ExportDirectionOf(exportPath);
-  if (direction == 0 ||
-      !exits::ConvertCodePage(rebuilt->path(), exportPath, direction, exits::kCommentStyleDds)) {
-    exits::ShowErrorBox("Conversion Failed", "Code page conversion failed.  Export is terminated.");
-    return 0;
-  }
-  return 1;
+  return exits::RewriteAndConvertExport(exportPath, kProducedStem, kExportFailed,
+                                        dds::RebuildStatements, exits::kCommentStyleDds);
 }
 
 }  // namespace

@@ -139,6 +139,11 @@ std::string RebuildLine(std::string line, const platform::LeadByteTable& lead) {
     if (kind != ' ' && kind != 'O' && end != std::string::npos) {
       UnprotectBlanks(&line, lead);
       std::string text = line.substr(tag, end - tag);
+      // The source side keeps the blank-field tags (export --source).
+      if (text.starts_with(kBlankFieldTag)) {
+        std::size_t x = text.find(">X");
+        if (x != std::string::npos) text.erase(0, x + 2);
+      }
       if (kind == 'C') {
         std::string heading[3];
         std::size_t from = 0;

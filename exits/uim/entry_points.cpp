@@ -74,25 +74,8 @@ int32_t PrepareForHost(const char* modeText, const char* sourcePath, char* outpu
 }
 
 int32_t ExportForPlatform(const char* exportPath) {
-  if (exportPath == nullptr) exportPath = "";
-  std::optional<exits::WorkFile> rewritten = exits::NewWorkFile(kProducedStem);
-  if (!rewritten) {
-    int code = errno;  // before anything else can change it
-    exits::ShowPassFailure(kExportFailed, platform::FileResult::Failure(code, "creating a file in",
-                                                                        platform::TempDirectory()));
-    return 0;
-  }
-  exits::FileResult status =
-      exits::RunFilePass(exportPath, rewritten->path(), uim::RewriteForExport);
-  if (!status) return exits::EndPass(status, kExportFailed);
-  // The conversion replaces the exported file only when it succeeds.
-  int direction = exits::ExportDirectionOf(exportPath);
-  if (direction == 0 ||
-      !exits::ConvertCodePage(rewritten->path(), exportPath, direction, exits::kCommentStyleUim)) {
-    exits::ShowErrorBox("Conversion Failed", "Code page conversion failed.  Export is terminated.");
-    return 0;
-  }
-  return 1;
+  return exits::RewriteAndConvertExport(exportPath, kProducedStem, kExportFailed,
+                                        uim::RewriteForExport, exits::kCommentStyleUim);
 }
 
 }  // namespace

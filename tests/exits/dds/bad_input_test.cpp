@@ -14,12 +14,6 @@ using namespace zev::test;
 
 namespace {
 
-std::string Line(const std::string& head, const std::string& keywords = "") {
-  std::string line = head;
-  if (!keywords.empty()) line.resize(44, ' ');
-  return line + keywords + "\n";
-}
-
 const std::string kRecord = Line("     A          R REC");
 
 // Prepared, cleaned as the host's target and exported untranslated.

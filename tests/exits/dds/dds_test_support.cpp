@@ -29,6 +29,12 @@ std::string RunStreamPass(const std::string& input, bool (*pass)(std::FILE*, std
 
 }  // namespace
 
+std::string Line(const std::string& head, const std::string& keywords) {
+  std::string line = head;
+  if (!keywords.empty()) line.resize(44, ' ');
+  return line + keywords + "\n";
+}
+
 std::string DdsDataPath(const std::string& name) {
   return std::string(ZEV_TEST_DATA_DIR) + "/dds/" + name;
 }

@@ -9,6 +9,10 @@
 
 namespace zev::test {
 
+// One line of a DDS source: columns 1-44 as given (padded when keywords
+// follow), then the keyword area from column 45, and a line end.
+std::string Line(const std::string& head, const std::string& keywords = "");
+
 std::string DdsDataPath(const std::string& name);
 std::string DdsData(const std::string& name);
 

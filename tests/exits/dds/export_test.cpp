@@ -14,12 +14,6 @@ using namespace zev::test;
 
 namespace {
 
-std::string Line(const std::string& head, const std::string& keywords = "") {
-  std::string line = head;
-  if (!keywords.empty()) line.resize(44, ' ');
-  return line + keywords + "\n";
-}
-
 // The source prepared, cleaned as the host's target, every text replaced by
 // `translation`, and exported.
 std::string ExportWith(const std::string& source, const std::string& translation) {
@@ -48,6 +42,8 @@ TEST(Export, GoldenExports) {
       expected.insert(both + 1, "     A" + std::string(38, ' ') + "COLHDG('City')");
     }
     EXPECT_EQ(Statements(ExportText(target)), expected) << name;
+    // So is the source side, blank-field tags and all (export --source).
+    EXPECT_EQ(Statements(ExportText(PrepareText(source))), expected) << name;
   }
 }
 

@@ -12,14 +12,6 @@ using namespace zev::test;
 
 namespace {
 
-// One line of a DDS source: columns 1-44 as given (padded), then the
-// keyword area from column 45.
-std::string Line(const std::string& head, const std::string& keywords = "") {
-  std::string line = head;
-  if (!keywords.empty()) line.resize(44, ' ');
-  return line + keywords + "\n";
-}
-
 const std::string kDisplayRecord = Line("     A          R REC");
 
 std::string Texts(const std::string& tagged) {

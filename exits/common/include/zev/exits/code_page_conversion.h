@@ -16,8 +16,12 @@
 // file the host named.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "zev/exits/failed_pass.h"
+#include "zev/exits/file_pass.h"
 
 namespace zev::exits {
 
@@ -60,6 +64,16 @@ int ExportDirectionOf(std::string_view exportPath);
 // direction is a caller's mistake and fails without a box.
 bool ConvertCodePage(const std::string& inputPath, const std::string& outputPath, int direction,
                      int commentStyle);
+
+// ZEVPOSTUNSEG2 of an exit that converts: `rewrite` writes the exported file
+// anew into a work file (named from `stem`), which the conversion then puts
+// over the exported file in the export direction of its directory. 1, or 0
+// after a box (`box` for a failed rewrite, "Conversion Failed" for a failed
+// conversion or a file outside the folder's SOURCE and TARGET); the
+// exported file is left as it was on every failure.
+std::int32_t RewriteAndConvertExport(const char* exportPath, const char* stem,
+                                     const PassFailureBox& box, const StreamPass& rewrite,
+                                     int commentStyle);
 
 // Whether the source or the target language of the document at `path` (a
 // path in the host's folder layout) is `language`, as the exit API names it
