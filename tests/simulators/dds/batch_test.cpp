@@ -4,9 +4,9 @@
 // (ZEV_UPDATE_GOLDEN=1 writes them).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,8 +89,17 @@ class DdsBatch : public ::testing::Test {
       if (end != std::string::npos && text[end] == ' ')
         text.insert(end, root.size() - mark.size(), ' ');
     }
-    static const std::regex when(R"(\d+/\d+/\d\d  \d+:\d\d\n)");
-    return std::regex_replace(text, when, "MM/DD/YY  HH:MM\n");
+    // The header's date and time stand behind the title, to the line end.
+    const std::string title = "Simulate Norvax DDS Records";
+    for (std::size_t at = text.find(title); at != std::string::npos;
+         at = text.find(title, at + 1)) {
+      std::size_t from = text.find_first_not_of(' ', at + title.size());
+      std::size_t end = text.find('\n', at);
+      if (from < end && end != std::string::npos &&
+          std::isdigit(static_cast<unsigned char>(text[from])))
+        text.replace(from, end - from, "MM/DD/YY  HH:MM");
+    }
+    return text;
   }
 
   void ExpectGolden(const std::string& text, const std::string& name) {
