@@ -44,10 +44,7 @@ std::string Record(int n) {
 bool WriteSource(const std::string& path, int first) {
   std::string text = Line("", "DSPSIZ(24 80 *DS3)");
   for (int n = first; n < first + kRecordsPerFile; ++n) text += Record(n);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  return zev::bench::WriteWholeFile(path, text);
 }
 
 }  // namespace
@@ -70,19 +67,8 @@ int main(int argc, char** argv) {
   const double records = static_cast<double>(files.size()) * kRecordsPerFile;
 
   std::vector<std::string> simulate{program, dir + "/*.DDS", "/O", dir + "/report.sum"};
-  std::vector<std::string> cat{"cat"};
-  cat.insert(cat.end(), files.begin(), files.end());
   zev::bench::Times simulated, read;
-  for (int run = 0; run < 5; ++run) {
-    zev::bench::Times t;
-    if (!zev::bench::TimeProgram(simulate, &t)) {
-      std::fprintf(stderr, "NXDDSSIM failed (%s)\n", program.c_str());
-      return 1;
-    }
-    simulated.Keep(t);
-    if (!zev::bench::TimeProgram(cat, &t)) return 1;
-    read.Keep(t);
-  }
+  if (!zev::bench::TimeAgainstCat(simulate, files, &simulated, &read)) return 1;
   zev::platform::RemoveTree(dir);
   std::printf("%zu files, %.0f records, %.1f MB\n", files.size(), records,
               static_cast<double>(bytes) / 1e6);
