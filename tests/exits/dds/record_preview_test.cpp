@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document_road.h"
+#include "zev/ddssim/dds_batch.h"
 
 namespace {
 
@@ -77,6 +78,29 @@ TEST_F(DdsPreview, QuotesFromTheSettingsFile) {
   WriteFile(bench_.Scratch("bin/VORNXXXX.SIM"), "DDSQUOTES=YES\n");
   auto run = Run({"show", "DV", "records.dds", "9"});
   EXPECT_NE(run.out.find("'<COLOR=9,15>Name . . :</COLOR>'"), std::string::npos) << run.out;
+}
+
+// NXDDSSIM on the folder: its documents are tagged already; with /U only
+// the records with segments not yet translated are simulated.
+TEST_F(DdsPreview, BatchSimulatesTheFolderDocuments) {
+  zev::test::ScopedEnv root("ZEV_ROOT", bench_.root().c_str());
+  zev::test::ScopedEnv tmp("TMPDIR", bench_.Scratch("").c_str());
+  const std::string report = bench_.Scratch("FOLDER.SUM");
+  for (bool updated : {false, true}) {
+    std::vector<const char*> argv{"NXDDSSIM", "*.DDS", "/F", "DV", "/O", report.c_str()};
+    if (updated) argv.push_back("/U");
+    std::FILE* console = std::tmpfile();
+    zev::ddssim::DdsBatchRenderer renderer;
+    int code = zev::simulators::RunBatch(static_cast<int>(argv.size()), argv.data(), renderer,
+                                         zev::ddssim::DdsBatchWords(), console);
+    std::fclose(console);
+    EXPECT_EQ(code, 0);
+    std::string text = ReadFile(report);
+    EXPECT_NE(text.find("===>>  File:    records.dds"), std::string::npos) << text;
+    EXPECT_NE(text.find("===>>  Record:  FIRST"), std::string::npos);
+    EXPECT_NE(text.find("===>>  Record:  OVERLAP"), std::string::npos);
+    EXPECT_EQ(text.find("===>>  Record:  FIELDSONLY") == std::string::npos, updated);
+  }
 }
 
 }  // namespace
