@@ -113,4 +113,31 @@ inline bool KeepCopyTimes(const std::string& from, const std::string& to, Times*
   return ok;
 }
 
+// A whole file written at once; false on any error.
+inline bool WriteWholeFile(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// A program against cat of the same files, run five times in turn, the best
+// of each kept. False (with a message) when the program failed.
+inline bool TimeAgainstCat(const std::vector<std::string>& program,
+                           const std::vector<std::string>& files, Times* simulated, Times* read) {
+  std::vector<std::string> cat{"cat"};
+  cat.insert(cat.end(), files.begin(), files.end());
+  for (int run = 0; run < 5; ++run) {
+    Times t;
+    if (!TimeProgram(program, &t)) {
+      std::fprintf(stderr, "%s failed\n", program[0].c_str());
+      return false;
+    }
+    simulated->Keep(t);
+    if (!TimeProgram(cat, &t)) return false;
+    read->Keep(t);
+  }
+  return true;
+}
+
 }  // namespace zev::bench

@@ -22,10 +22,7 @@ bool WriteGroup(const std::string& path, int first) {
   std::string text = zev::bench::kDefinitions;
   for (int n = first; n < first + kPairsPerFile; ++n) text += zev::bench::PanelAndHelp(n);
   text += ":EPNLGRP.\n";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  return zev::bench::WriteWholeFile(path, text);
 }
 
 }  // namespace
@@ -53,19 +50,8 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> simulate{program, dir + "/fr/*.UIM", dir + "/en/", "/O",
                                     dir + "/report.sum"};
-  std::vector<std::string> cat{"cat"};
-  cat.insert(cat.end(), files.begin(), files.end());
   zev::bench::Times simulated, read;
-  for (int run = 0; run < 5; ++run) {
-    zev::bench::Times t;
-    if (!zev::bench::TimeProgram(simulate, &t)) {
-      std::fprintf(stderr, "NXUIMSIM failed (%s)\n", program.c_str());
-      return 1;
-    }
-    simulated.Keep(t);
-    if (!zev::bench::TimeProgram(cat, &t)) return 1;
-    read.Keep(t);
-  }
+  if (!zev::bench::TimeAgainstCat(simulate, files, &simulated, &read)) return 1;
   zev::platform::RemoveTree(dir);
   std::printf("%zu files, %d panels and help modules per side, %.1f MB\n", files.size() / 2,
               panels / 2, static_cast<double>(bytes) / 1e6);

@@ -6,6 +6,7 @@
 
 #include "export_passes.h"
 #include "preparation.h"
+#include "record_preview.h"
 #include "segment_check.h"
 #include "segmented_cleanup.h"
 #include "zev/exits/code_page_conversion.h"
@@ -219,6 +220,14 @@ ZEV_EXIT_API int32_t ZEVCHECKSEG(const char* sourceSegment, const char*, const c
                                  intptr_t, int32_t checkFlag) {
   if (bTMAnalysis != 0 || checkFlag == 0) return 1;
   return exits::GuardEntry(1, [&] { return dds::CheckTranslation(sourceSegment, targetText); });
+}
+
+ZEV_EXIT_API int32_t ZEVSHOW(ZEVHDOC documentHandle, ZEVHVIEW viewHandle) {
+  return exits::GuardEntry(0, [&] { return dds::ShowRecord(documentHandle, viewHandle); });
+}
+
+ZEV_EXIT_API int32_t ZEVTOCGOTO(ZEVHDOC documentHandle, ZEVHTOC tocHandle) {
+  return exits::GuardEntry(0, [&] { return dds::AddRecordContents(documentHandle, tocHandle); });
 }
 
 ZEV_ALL_FIRST_GENERATION_FORMS

@@ -83,4 +83,14 @@ bool ReadFieldTag(std::string_view text, FieldTag* field) {
   return true;
 }
 
+bool ReadRecordTag(std::string_view text, RecordHeader* header) {
+  if (!text.starts_with(kRecordTag) || text.size() < kRecordApartAt + 4) return false;
+  header->kind = text[kRecordKindAt];
+  header->rows = TagNumber(text, kRecordRowsAt, 4);
+  header->width = TagNumber(text, kRecordWidthAt, 3);
+  header->items = TagNumber(text, kRecordItemsAt, 4);
+  header->apart = TagNumber(text, kRecordApartAt, 4);
+  return true;
+}
+
 }  // namespace zev::dds

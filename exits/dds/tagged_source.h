@@ -73,4 +73,8 @@ int TagNumber(std::string_view tag, std::size_t at, std::size_t width);
 // start with one.
 bool ReadFieldTag(std::string_view text, FieldTag* field);
 
+// A record tag read back from the start of `text`; false when `text` does
+// not start with one. Fields that are not digits read as -1.
+bool ReadRecordTag(std::string_view text, RecordHeader* header);
+
 }  // namespace zev::dds

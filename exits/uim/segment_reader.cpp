@@ -19,23 +19,8 @@ std::int64_t Place(std::uint16_t segment, std::uint32_t offset) {
 
 std::uint16_t ReadSegment(ZEVHDOC document, SegmentRead kind, std::uint16_t* number,
                           std::string* text, bool strip, std::size_t length) {
-  std::vector<char> buffer(length + 1, '\0');
-  std::uint16_t room = static_cast<std::uint16_t>(std::min<std::size_t>(length, 0xFFFF));
-  std::uint16_t code = ZEV_API_BAD_ARGUMENT;
-  switch (kind) {
-    case SegmentRead::Next:
-      code = ZEVGETNEXTSEG(document, number, buffer.data(), &room);
-      break;
-    case SegmentRead::Previous:
-      code = ZEVGETPREVSEG(document, number, buffer.data(), &room);
-      break;
-    case SegmentRead::Current:
-      code = ZEVGETCURSEG(document, number, buffer.data(), &room);
-      break;
-  }
-  text->clear();
+  std::uint16_t code = exits::ReadHostSegment(document, kind, number, text, length);
   if (code != ZEV_API_OK) return code;
-  text->assign(buffer.data());
   if (strip) {
     std::size_t at = 0;
     while (at < text->size() && IsWhitespace((*text)[at])) ++at;

@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "zev/exits/segment_read.h"
 #include "zev/uimsim/unit_reader.h"
 #include "zev/zev_api.h"
 
 namespace zev::uim {
 
-enum class SegmentRead {
-  Next = 1,      // the segment after the given number
-  Previous = 2,  // the segment before it
-  Current = 3,   // the segment the translator is in
-};
+using exits::SegmentRead;
 
 // Room for a segment's text: the most the exit API's 16-bit length allows,
 // so that long help texts are read whole.

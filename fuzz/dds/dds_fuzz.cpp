@@ -1,7 +1,9 @@
 // Fuzz target of the DDS exit: any bytes, read as a DDS source, are prepared;
 // a prepared source must be segmented throughout (numbers from 1, every byte
 // in a segment), go through the clean-up of the host's target, get its text
-// ends marked and be rebuilt into statements. Nothing may crash or hang.
+// ends marked and be rebuilt into statements. The same bytes, read as a
+// tagged source, and the prepared source go through the record renderer.
+// Nothing may crash or hang.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "export_passes.h"
 #include "preparation.h"
 #include "segmented_cleanup.h"
+#include "zev/ddssim/simulate_records.h"
 #include "zev/exits/segment_markup.h"
 #include "zev/platform/message_box.h"
 
@@ -43,6 +46,17 @@ struct Sink {
   }
 };
 
+// The screen images of a tagged source, with quotes or without.
+void Render(const std::string& tagged, bool quotes) {
+  std::FILE* in = Memory(tagged);
+  Sink out;
+  zev::ddssim::RecordOptions options;
+  options.quotes = quotes;
+  if (!zev::ddssim::SimulateRecords(in, out.file, options).written) std::abort();
+  std::fclose(in);
+  out.Take();
+}
+
 std::string Pass(const std::string& input, bool (*pass)(std::FILE*, std::FILE*)) {
   std::FILE* in = Memory(input);
   Sink out;
@@ -61,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)quiet;
   const std::string input(reinterpret_cast<const char*>(data), size);
 
+  const bool quotes = size > 0 && (data[0] & 1) != 0;
+  Render(input, quotes);
+
   std::FILE* in = Memory(input);
   Sink out;
   zev::dds::PrepareStatus status = zev::dds::PrepareDds(in, out.file);
@@ -69,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (status == zev::dds::PrepareStatus::Failed) std::abort();
   if (status == zev::dds::PrepareStatus::NotDds || status == zev::dds::PrepareStatus::HoldsTags)
     return 0;
+  Render(tagged, quotes);
 
   // A source that holds segment markup of its own is refused by the host at
   // import. Any other comes out numbered 1, 2, ... with no byte outside a

@@ -14,33 +14,6 @@ void RemoveShiftBytes(std::string* text) {
   text->resize(out);
 }
 
-std::string WithShiftRuns(std::string_view text, const platform::LeadByteTable& lead) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  bool inRun = false;
-  for (std::size_t at = 0; at < text.size();) {
-    char c = text[at];
-    if (c == kShiftOut || c == kShiftIn) {
-      inRun = c == kShiftOut;
-      out.push_back(c);
-      ++at;
-      continue;
-    }
-    bool pair = lead(static_cast<unsigned char>(c)) && at + 1 < text.size();
-    if (pair && !inRun) {
-      out.push_back(kShiftOut);
-      inRun = true;
-    } else if (!pair && inRun) {
-      out.push_back(kShiftIn);
-      inRun = false;
-    }
-    out.append(text.substr(at, pair ? 2 : 1));
-    at += pair ? 2 : 1;
-  }
-  if (inRun) out.push_back(kShiftIn);
-  return out;
-}
-
 bool EndsWithDoubleByte(std::string_view text, const platform::LeadByteTable& lead) {
   bool last = false;
   for (std::size_t at = 0; at < text.size();) {

@@ -8,6 +8,8 @@
 
 #include "zev/platform/code_page.h"
 
+#include "zev/exits/host_length.h"
+
 namespace zev::uimsim {
 
 inline constexpr char kShiftOut = 0x0E;
@@ -16,9 +18,7 @@ inline constexpr char kShiftIn = 0x0F;
 // Removes every shift-out and shift-in byte.
 void RemoveShiftBytes(std::string* text);
 
-// Puts a shift-out byte before each run of double-byte characters and a
-// shift-in byte after it, where they are not there yet.
-std::string WithShiftRuns(std::string_view text, const platform::LeadByteTable& lead);
+using exits::WithShiftRuns;
 
 // Whether the last character of `text` is a double-byte character.
 bool EndsWithDoubleByte(std::string_view text, const platform::LeadByteTable& lead);

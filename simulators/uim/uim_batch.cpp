@@ -41,6 +41,8 @@ constexpr simulators::BatchWords kWords{
     "panels",
     "===>>  File:   %s",
     simulators::EntryStyle::Columns,
+    false,
+    false,
 };
 
 // Marker lines end in four numbers: panel number, width, depth, print flag.

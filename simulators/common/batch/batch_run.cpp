@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "list_file.h"
 #include "listing_report.h"
 #include "report_file.h"
 #include "scratch_files.h"
@@ -30,7 +31,13 @@ namespace {
 
 constexpr int kImage1 = 1;
 constexpr int kImage2 = 2;
-constexpr int kListing = 3;
+// Without a preparation the listings follow the images; with one, the two
+// prepared sources come first.
+constexpr int kPrepared1 = 3;
+constexpr int kPrepared2 = 4;
+int ListingNumber(const BatchWords& words) {
+  return words.preparesSources ? 5 : 3;
+}
 
 enum class EntryKind { Extra, Missing, Unreadable };
 
@@ -113,9 +120,10 @@ std::string Shown(const std::string& relative) {
 
 class BatchRun {
  public:
-  BatchRun(const BatchSettings& s, BatchRenderer& renderer, std::FILE* console,
-           ScratchFiles& scratch, ListingReport& report)
+  BatchRun(const BatchSettings& s, const BatchWords& words, BatchRenderer& renderer,
+           std::FILE* console, ScratchFiles& scratch, ListingReport& report)
       : s_(s),
+        words_(words),
         renderer_(renderer),
         console_(console),
         scratch_(scratch),
@@ -124,13 +132,18 @@ class BatchRun {
 
   void Directories();
   void Folder(const std::string& folderPath);
+  void Listed(const ListOfFiles& list);
 
   const Counters& counters() const { return counters_; }
   // Set when the run had to stop: the message for the console.
   const std::string& failure() const { return failure_; }
 
  private:
-  void Entry(EntryKind kind, const std::string& name, bool subdirectory, const std::string& text);
+  // `consoleText`: what the console says instead of `text`.
+  void Entry(EntryKind kind, const std::string& name, bool subdirectory, const std::string& text,
+             const std::string& consoleText = {});
+  // Simulates the files `job` names unless they are absent.
+  bool SimulateListed(FileJob job, bool generic);
   void CompareSubdirectories(const std::vector<std::string>& one,
                              const std::vector<std::string>& two);
   void CompareFiles(const std::vector<std::string>& one, const std::vector<std::string>& two);
@@ -139,6 +152,7 @@ class BatchRun {
   void WriteListing(const std::vector<std::string>& lines);
 
   const BatchSettings& s_;
+  const BatchWords& words_;
   BatchRenderer& renderer_;
   std::FILE* console_;
   ScratchFiles& scratch_;
@@ -150,14 +164,14 @@ class BatchRun {
 };
 
 void BatchRun::Entry(EntryKind kind, const std::string& rawName, bool subdirectory,
-                     const std::string& rawText) {
+                     const std::string& rawText, const std::string& consoleText) {
   // Names come from directories and property files: no control character
   // of theirs may reach the terminal or break a line of the report.
   const std::string name = platform::Printable(rawName);
   const std::string text = platform::Printable(rawText);
   std::fprintf(console_,
                subdirectory ? "\r  Processing:  %-38s  %s\n" : "\r  Processing:  %-12s  %s\n",
-               name.c_str(), text.c_str());
+               name.c_str(), consoleText.empty() ? text.c_str() : consoleText.c_str());
   if (subdirectory) {
     report_.SubdirectoryEntry(name, text);
   } else {
@@ -209,7 +223,7 @@ void BatchRun::CompareFiles(const std::vector<std::string>& one,
 }
 
 void BatchRun::WriteListing(const std::vector<std::string>& lines) {
-  exits::StdioFile out(scratch_.Path(kListing), "wb");
+  exits::StdioFile out(scratch_.Path(ListingNumber(words_)), "wb");
   if (!out) return;
   for (const std::string& line : lines) std::fprintf(out.get(), "%s\n", line.c_str());
 }
@@ -224,6 +238,8 @@ bool BatchRun::SimulateSide(const std::string& path, std::FILE* source, int imag
   run.image = out.get();
   run.trace = s_.keep ? console_ : nullptr;
   run.unitWritten = [this] { spinner_.Tick(); };
+  if (words_.preparesSources)
+    run.preparedPath = scratch_.Path(image == kImage1 ? kPrepared1 : kPrepared2);
   run.wanted = [this, &job](std::string_view name) {
     if (s_.panelFilter && !platform::WildcardMatch(s_.panelPattern, name)) return false;
     if (job.updatedNames.empty()) return true;
@@ -423,6 +439,75 @@ void BatchRun::Folder(const std::string& folderPath) {
   }
 }
 
+bool BatchRun::SimulateListed(FileJob job, bool generic) {
+  const bool have1 = platform::PathExists(job.path1);
+  if (s_.comparison && !s_.skipAll && !generic) {
+    if (!have1) {
+      if (!s_.skipMissing) Entry(EntryKind::Missing, job.name, false, "Missing DIR1 file.");
+      return true;
+    }
+    if (!platform::PathExists(job.path2)) {
+      if (!s_.skipExtra) Entry(EntryKind::Extra, job.name, false, "Extra DIR1 file.");
+      return true;
+    }
+  } else if (!have1) {
+    if (!s_.comparison && !s_.skipAll && !s_.skipExtra && !generic)
+      Entry(EntryKind::Missing, job.name, false, "Missing DIR1 file.");
+    return true;
+  }
+  Simulate(job);
+  if (!failure_.empty()) return false;
+  if (!report_.ok()) {
+    failure_ = "  Output report file cannot be written.\n";
+    return false;
+  }
+  return true;
+}
+
+void BatchRun::Listed(const ListOfFiles& list) {
+  // Entries in directories below DIR1 are grouped like subdirectories, once
+  // the list holds more than one directory.
+  bool grouped = false;
+  for (const ListEntry& e : list.entries)
+    grouped = grouped || Split(e.path1).directory != list.dir1;
+  std::string group;
+  bool first = true;
+  for (const ListEntry& e : list.entries) {
+    if (e.syntaxError) {
+      char text[64];
+      std::snprintf(text, sizeof text, "List-of-files record syntax error.  Line: %d", e.line);
+      Entry(EntryKind::Missing, " ", false, text, "List-of-files record syntax error.");
+      continue;
+    }
+    SplitPath one = Split(e.path1), two = Split(e.path2);
+    const std::string relative = one.directory.substr(list.dir1.size());
+    if (grouped && (first || relative != group)) {
+      std::string shown = relative.empty() ? "." : Shown(relative);
+      std::string shown2 = s_.comparison ? Shown(two.directory.substr(list.dir2.size())) : "";
+      report_.EnterSubdirectory(platform::Printable(shown),
+                                platform::Printable(shown2.empty() ? "." : shown2));
+    }
+    group = relative;
+    first = false;
+    std::vector<std::string> names{one.name};
+    const bool generic = HasWildcard(one.name);
+    if (generic) names = FilesIn(one.directory, platform::AsciiUpper(one.name));
+    for (const std::string& name : names) {
+      FileJob job;
+      job.name = name;
+      job.path1 = one.directory + name;
+      job.shown1 = job.path1;
+      if (s_.comparison) {
+        // The second language's file is the one the line names (or, for a
+        // generic name, the file of the same name in its directory).
+        job.path2 = two.directory + (generic ? name : two.name);
+        job.shown2 = job.path2;
+      }
+      if (!SimulateListed(job, generic)) return;
+    }
+  }
+}
+
 void PrintUsage(const BatchWords& words, std::FILE* console) {
   std::string title = words.usageTitle;
   std::fprintf(console, "  %s\n  %s\n%s", title.c_str(), std::string(title.size(), '=').c_str(),
@@ -435,7 +520,7 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
              std::FILE* console) {
   std::setvbuf(console, nullptr, _IONBF, 0);
   BatchSettings s;
-  switch (ParseBatchCommandLine(argc, argv, words.reportName, &s, console)) {
+  switch (ParseBatchCommandLine(argc, argv, words.reportName, &s, console, words.listFiles)) {
     case CommandLineResult::Usage:
       PrintUsage(words, console);
       return kBatchFailed;
@@ -457,10 +542,22 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
                    platform::Printable(host::FolderPath(upper)).c_str());
   }
 
+  ListOfFiles list;
+  if (!s.listFile.empty()) {
+    if (!ReadListOfFiles(s.listFile, &list, console)) return kBatchFailed;
+    s.dir1 = list.dir1;
+    s.dir2 = list.dir2;
+    s.comparison = list.comparison;
+    std::string directory = ResolveDirectory(Split(s.listFile).directory);
+    s.fileSpec = "@" + (directory.empty() ? s.listFile : directory + Split(s.listFile).name);
+  }
+
   ScratchFiles scratch(words.scratchStem, s.keep, s.reportDir);
   std::vector<int> needed{kImage1};
   if (s.comparison || s.folder) needed.push_back(kImage2);
-  if (s.subdirs || s.folder) needed.push_back(kListing);
+  if (words.preparesSources) needed.push_back(kPrepared1);
+  if (words.preparesSources && (s.comparison || s.folder)) needed.push_back(kPrepared2);
+  if (s.subdirs || s.folder) needed.push_back(ListingNumber(words));
   for (int n : needed) {
     errno = 0;
     if (scratch.Create(n).empty()) {
@@ -483,9 +580,11 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
   ListingReport report(out.get(), words, renderer, s.comparison);
   report.Header(s, local);
 
-  BatchRun run(s, renderer, console, scratch, report);
+  BatchRun run(s, words, renderer, console, scratch, report);
   if (s.folder)
     run.Folder(folderPath);
+  else if (!s.listFile.empty())
+    run.Listed(list);
   else
     run.Directories();
   if (!run.failure().empty()) {

@@ -26,11 +26,11 @@ bool IsOption(std::string_view word) {
   return word[0] == '/' && IsOptionName(word.substr(1));
 }
 
-// A path with "\" or "/" as separators, split behind its last separator.
-struct SplitPath {
-  std::string directory;  // keeps its separator; "" when there is none
-  std::string name;
-};
+void Say(std::FILE* console, const char* text) {
+  std::fputs(text, console);
+}
+
+}  // namespace
 
 SplitPath Split(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -38,12 +38,6 @@ SplitPath Split(std::string path) {
   if (slash == std::string::npos) return {"", path};
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
-
-void Say(std::FILE* console, const char* text) {
-  std::fputs(text, console);
-}
-
-}  // namespace
 
 bool HasWildcard(const std::string& pattern) {
   return pattern.find_first_of("*?") != std::string::npos;
@@ -63,7 +57,7 @@ std::string ResolveDirectory(const std::string& directory) {
 
 CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
                                         const char* defaultReportName, BatchSettings* s,
-                                        std::FILE* console) {
+                                        std::FILE* console, bool listFiles) {
   s->reportName = defaultReportName;
   s->reportDir = ResolveDirectory("");
   int paths = 0;
@@ -131,6 +125,10 @@ CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
       continue;
     }
 
+    if (listFiles && word.starts_with('@')) {
+      s->listFile = word.substr(1);
+      continue;
+    }
     ++paths;
     SplitPath split = Split(word);
     if (paths == 1) {
@@ -161,7 +159,11 @@ CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
     }
   }
 
-  if (!s->haveFirst) return CommandLineResult::Usage;
+  if (!s->listFile.empty() && (s->haveFirst || s->secondPath || s->folder)) {
+    Say(console, "  List-of-files cannot be specified along with 1st/2nd directories.\n");
+    return CommandLineResult::Failed;
+  }
+  if (!s->haveFirst && s->listFile.empty()) return CommandLineResult::Usage;
   if (s->folder) {
     if (s->subdirs || s->skipMissing || s->skipExtra || s->secondPath) {
       Say(console, "  Lexmoor folder option /F conflicts with options /S, /GM, and /GX.\n");
@@ -174,7 +176,7 @@ CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
       Say(console, "  Lexmoor option /U can only be used with Lexmoor folder option /F.\n");
       return CommandLineResult::Failed;
     }
-    if (s->dir1.empty()) {
+    if (s->dir1.empty() && s->listFile.empty()) {
       std::fprintf(console, "  1st directory is invalid or not found: %s\n",
                    platform::Printable(s->firstDirectoryPart).c_str());
       return CommandLineResult::Failed;

@@ -34,6 +34,7 @@ struct BatchSettings {
   std::string kind2;
   bool panelFilter = false;  // /P pattern
   std::string panelPattern;
+  std::string listFile;  // "@LIST": the list-of-files file, as written
 };
 
 enum class CommandLineResult { Run, Usage, Failed };
@@ -41,10 +42,18 @@ enum class CommandLineResult { Run, Usage, Failed };
 // Reads the words of a command line (argv[0] is the program) into
 // `settings`. Parameter errors are printed on `console`; the file
 // specification missing gives Usage. `defaultReportName` names the report
-// when /O does not.
+// when /O does not; with `listFiles` a word "@LIST" names a list-of-files
+// file.
 CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
                                         const char* defaultReportName, BatchSettings* settings,
-                                        std::FILE* console);
+                                        std::FILE* console, bool listFiles = false);
+
+// A path with "\" or "/" as separators, split behind its last separator.
+struct SplitPath {
+  std::string directory;  // keeps its separator; "" when there is none
+  std::string name;
+};
+SplitPath Split(std::string path);
 
 // Whether a file specification or pattern holds "*" or "?".
 bool HasWildcard(const std::string& pattern);

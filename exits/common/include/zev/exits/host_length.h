@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "zev/platform/code_page.h"
@@ -18,5 +19,10 @@ inline constexpr unsigned char kShiftIn = 0x0F;
 // text opens a run and a shift-in byte ends one, each counting only itself.
 std::size_t HostLength(std::string_view text, const platform::LeadByteTable& lead);
 std::size_t HostLength(std::string_view text);  // in the ANSI code page
+
+// The text as the host holds it: a shift-out byte before each run of
+// double-byte characters and a shift-in byte after it, where they are not
+// there yet.
+std::string WithShiftRuns(std::string_view text, const platform::LeadByteTable& lead);
 
 }  // namespace zev::exits

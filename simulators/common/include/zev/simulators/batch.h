@@ -40,6 +40,12 @@ struct BatchWords {
   const char* unitsNoun;         // "panels": what the listing lists
   const char* fileHeading;       // "===>>  File:   %s"
   EntryStyle entryStyle;
+  // Each source is first prepared into a file of its own (screen images .001
+  // and .002, prepared sources .003 and .004, listings .005); otherwise the
+  // listings are .003.
+  bool preparesSources;
+  // "@LIST" names a file listing the files to simulate.
+  bool listFiles;
 };
 
 // The /U rule for one segment of a workbench target document: it is changed
@@ -64,6 +70,7 @@ struct SideRun {
   std::function<bool(std::string_view name)> wanted;  // the panel or record filter
   std::FILE* trace = nullptr;                         // row-count checks (/T), or null
   std::function<void()> unitWritten;                  // after each panel or record (progress)
+  std::string preparedPath;  // where to prepare the source (see BatchWords::preparesSources)
 };
 
 struct SideResult {
