@@ -83,7 +83,8 @@ RecordResult RecordLoop::Run(std::FILE* out) {
       text += kNoFields;
       if (have_ && !IsRecordTag(unit_)) Advance();
     } else {
-      ReadItems(&record);
+      // A record tag where the name belongs begins the next record.
+      if (!(have_ && IsRecordTag(unit_))) ReadItems(&record);
       RecordScreens screens = DrawRecord(record, options_.quotes, lead_);
       text += screens.main + "\n" + screens.second;
     }

@@ -181,6 +181,17 @@ TEST(DdsRecords, RecordsWithoutFieldsAndFilesWithoutRecords) {
   EXPECT_EQ(image.find("OOOOO"), std::string::npos);
 }
 
+// A record tag where the name belongs (a damaged source) begins the next
+// record; the nameless record is drawn empty and the next one is not lost.
+TEST(DdsRecords, RecordTagInPlaceOfTheNameBeginsTheNextRecord) {
+  std::string image = Render(Tagged({"<RTMSR D000108000010000>", "<RTMSR D000108000010000>", "NEXT",
+                                     "</RTMSR>", "<RTMS SN000100200050005>", "Hello"}));
+  EXPECT_TRUE(image.starts_with("*@SPANEL:            1 80 24 \n")) << image;
+  EXPECT_NE(image.find("*@SPANEL: NEXT       2 80 24 \n"), std::string::npos) << image;
+  EXPECT_EQ(Row(image.substr(image.find("NEXT")), 1),
+            " Hello</COLOR>" + std::string(74, ' ') + " *");
+}
+
 TEST(DdsRecords, FilterSkipsRecordsButCountsThem) {
   RecordOptions options;
   options.wanted = [](std::string_view name) { return name == "TWO"; };
