@@ -91,7 +91,7 @@ std::int32_t ShowRecord(ZEVHDOC document, ZEVHVIEW view) {
   } catch (const std::bad_alloc&) {
     platform::Box box;
     box.title = "Memory Allocation Error";
-    box.text = "Unable to allocate memory to simulate DDS panel";
+    box.text = ddssim::kOutOfMemory;
     box.icon = platform::BoxIcon::Error;
     box.systemModal = true;
     platform::ShowBox(box);

@@ -66,7 +66,7 @@ simulators::SideResult DdsBatchRenderer::Simulate(const simulators::SideRun& run
   // Workbench documents are tagged already; files are prepared first.
   if (run.folderDocument) {
     RecordResult result = SimulateRecords(run.source, run.image, options);
-    return {result.written, true};
+    return {result.written, result.complete};
   }
   // The prepared source goes into the run's own scratch file, which stays
   // in place: removing it and creating it again by name would open a window
@@ -79,7 +79,7 @@ simulators::SideResult DdsBatchRenderer::Simulate(const simulators::SideRun& run
   if (!prepared || std::fflush(tagged.get()) != 0) return {true, false};
   std::rewind(tagged.get());
   RecordResult result = SimulateRecords(tagged.get(), run.image, options);
-  return {result.written, true};
+  return {result.written, result.complete};
 }
 
 bool DdsBatchRenderer::ChangedUnits(const std::string& targetPath,

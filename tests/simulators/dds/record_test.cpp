@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,21 @@ TEST(DdsRecords, RecordTagInPlaceOfTheNameBeginsTheNextRecord) {
   EXPECT_NE(image.find("*@SPANEL: NEXT       2 80 24 \n"), std::string::npos) << image;
   EXPECT_EQ(Row(image.substr(image.find("NEXT")), 1),
             " Hello</COLOR>" + std::string(74, ' ') + " *");
+}
+
+// Memory running out ends the file, which is reported incomplete, instead
+// of ending the program.
+TEST(DdsRecords, OutOfMemoryEndsTheFileIncomplete) {
+  std::string tagged = Tagged({"<RTMSR D000108000000000>", "ONE", "</RTMSR>"});
+  std::FILE* in = fmemopen(tagged.data(), tagged.size(), "rb");
+  std::FILE* out = std::tmpfile();
+  RecordOptions options;
+  options.recordWritten = [] { throw std::bad_alloc(); };
+  RecordResult result = SimulateRecords(in, out, options);
+  std::fclose(in);
+  std::fclose(out);
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.written);
 }
 
 TEST(DdsRecords, FilterSkipsRecordsButCountsThem) {
