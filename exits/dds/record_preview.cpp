@@ -65,8 +65,11 @@ std::int32_t ShowRecord(ZEVHDOC document, ZEVHVIEW view) {
   record.header = ddssim::ShownHeader(record.header);
   record.number = 1;
   std::string name;
-  if (Read(document, SegmentRead::Next, &number, &name) == ZEV_API_OK && !IsRecordTag(name))
-    record.name = Trimmed(name);
+  const bool haveName = Read(document, SegmentRead::Next, &number, &name) == ZEV_API_OK;
+  // A record tag where the name belongs begins the next record: this one is
+  // drawn without items.
+  const bool nextRecord = haveName && IsRecordTag(name);
+  if (haveName && !nextRecord) record.name = Trimmed(name);
   const std::string title = "DDS record: " + record.name;
   if (record.header.items < 1)
     return Show(view, title, std::string(ddssim::kNoFields).c_str(), nullptr, ZEV_PANEL_MESSAGE);
@@ -74,20 +77,21 @@ std::int32_t ShowRecord(ZEVHDOC document, ZEVHVIEW view) {
   ddssim::RecordScreens screens;
   try {
     std::string unit;
-    ddssim::CollectItems(
-        &record,
-        [&](std::string* next, std::uint32_t* index) {
-          if (Read(document, SegmentRead::Next, &number, next) != ZEV_API_OK) return false;
-          Flatten(next);
-          *index = number;
-          return true;
-        },
-        cursor, &unit);
+    if (!nextRecord)
+      ddssim::CollectItems(
+          &record,
+          [&](std::string* next, std::uint32_t* index) {
+            if (Read(document, SegmentRead::Next, &number, next) != ZEV_API_OK) return false;
+            Flatten(next);
+            *index = number;
+            return true;
+          },
+          cursor, &unit);
     screens = ddssim::DrawRecord(record, quotes);
   } catch (const std::bad_alloc&) {
     platform::Box box;
     box.title = "Memory Allocation Error";
-    box.text = "Unable to allocate memory to simulate DDS panel";
+    box.text = ddssim::kOutOfMemory;
     box.icon = platform::BoxIcon::Error;
     box.systemModal = true;
     platform::ShowBox(box);

@@ -66,16 +66,20 @@ simulators::SideResult DdsBatchRenderer::Simulate(const simulators::SideRun& run
   // Workbench documents are tagged already; files are prepared first.
   if (run.folderDocument) {
     RecordResult result = SimulateRecords(run.source, run.image, options);
-    return {result.written, true};
+    return {result.written, result.complete};
   }
-  dds::PrepareRefusal refusal;
-  platform::FileResult prepared = dds::PrepareDdsFile(run.path, run.preparedPath, &refusal);
-  exits::StdioFile tagged(run.preparedPath, "rb");
+  // The prepared source goes into the run's own scratch file, which stays
+  // in place: removing it and creating it again by name would open a window
+  // for a link planted under that name.
+  exits::StdioFile tagged(run.preparedPath, "w+b");
   if (!tagged) return {true, false};
-  RecordResult result = SimulateRecords(tagged.get(), run.image, options);
+  const bool prepared = dds::PrepareDds(run.source, tagged.get()) == dds::PrepareStatus::Prepared;
   // A source that is no DDS source, or could not be read whole, is an error
   // of its file.
-  return {result.written, prepared.ok()};
+  if (!prepared || std::fflush(tagged.get()) != 0) return {true, false};
+  std::rewind(tagged.get());
+  RecordResult result = SimulateRecords(tagged.get(), run.image, options);
+  return {result.written, result.complete};
 }
 
 bool DdsBatchRenderer::ChangedUnits(const std::string& targetPath,

@@ -3,6 +3,7 @@
 #include "zev/ddssim/simulate_records.h"
 
 #include <algorithm>
+#include <new>
 
 #include "tagged_source.h"
 #include "zev/ddssim/record_screen.h"
@@ -83,7 +84,8 @@ RecordResult RecordLoop::Run(std::FILE* out) {
       text += kNoFields;
       if (have_ && !IsRecordTag(unit_)) Advance();
     } else {
-      ReadItems(&record);
+      // A record tag where the name belongs begins the next record.
+      if (!(have_ && IsRecordTag(unit_))) ReadItems(&record);
       RecordScreens screens = DrawRecord(record, options_.quotes, lead_);
       text += screens.main + "\n" + screens.second;
     }
@@ -138,8 +140,14 @@ bool CollectItems(Record* record, const NextUnit& next, std::uint32_t cursor, st
 
 RecordResult SimulateRecords(std::FILE* in, std::FILE* out, const RecordOptions& options,
                              const platform::LeadByteTable& lead) {
-  RecordLoop loop(in, options, lead);
-  RecordResult result = loop.Run(out);
+  RecordResult result;
+  try {
+    RecordLoop loop(in, options, lead);
+    result = loop.Run(out);
+  } catch (const std::bad_alloc&) {
+    std::printf("\n %s\n", std::string(kOutOfMemory).c_str());
+    result.complete = false;
+  }
   if (std::ferror(out) != 0) result.written = false;
   return result;
 }

@@ -169,6 +169,16 @@ TEST_F(DdsBatch, SourceThatIsNoDdsSourceIsAnError) {
   EXPECT_NE(run.console.find("NOTDDS.DDS        1 errors"), std::string::npos) << run.console;
 }
 
+// The prepared source is written into the run's own scratch file, never
+// removed and created again by name in the middle of the run.
+TEST_F(DdsBatch, RefusedSourceLeavesTheScratchFilesInPlace) {
+  test::WriteFile(dir_ / "fr/NOTDDS.DDS", "just some text\n");
+  BatchRun run = Simulate({"fr/NOTDDS.DDS", "/T"});
+  EXPECT_EQ(run.code, 9);
+  EXPECT_EQ(test::ListNames(dir_ / "out"),
+            (std::vector<std::string>{"DDSSMVOR.001", "DDSSMVOR.003", "NXDDSSIM.SUM"}));
+}
+
 TEST_F(DdsBatch, UsageNamesTheListFile) {
   BatchRun run = Simulate({}, false);
   EXPECT_EQ(run.code, 99);

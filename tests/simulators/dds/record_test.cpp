@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,32 @@ TEST(DdsRecords, RecordsWithoutFieldsAndFilesWithoutRecords) {
       Tagged({"<RTMSR D000208000010000>", "HIDDEN", "</RTMSR>", "<RTMS Oy000100100050005>", " "}));
   EXPECT_EQ(Row(image, 1), std::string(80, ' ') + " *");
   EXPECT_EQ(image.find("OOOOO"), std::string::npos);
+}
+
+// A record tag where the name belongs (a damaged source) begins the next
+// record; the nameless record is drawn empty and the next one is not lost.
+TEST(DdsRecords, RecordTagInPlaceOfTheNameBeginsTheNextRecord) {
+  std::string image = Render(Tagged({"<RTMSR D000108000010000>", "<RTMSR D000108000010000>", "NEXT",
+                                     "</RTMSR>", "<RTMS SN000100200050005>", "Hello"}));
+  EXPECT_TRUE(image.starts_with("*@SPANEL:            1 80 24 \n")) << image;
+  EXPECT_NE(image.find("*@SPANEL: NEXT       2 80 24 \n"), std::string::npos) << image;
+  EXPECT_EQ(Row(image.substr(image.find("NEXT")), 1),
+            " Hello</COLOR>" + std::string(74, ' ') + " *");
+}
+
+// Memory running out ends the file, which is reported incomplete, instead
+// of ending the program.
+TEST(DdsRecords, OutOfMemoryEndsTheFileIncomplete) {
+  std::string tagged = Tagged({"<RTMSR D000108000000000>", "ONE", "</RTMSR>"});
+  std::FILE* in = fmemopen(tagged.data(), tagged.size(), "rb");
+  std::FILE* out = std::tmpfile();
+  RecordOptions options;
+  options.recordWritten = [] { throw std::bad_alloc(); };
+  RecordResult result = SimulateRecords(in, out, options);
+  std::fclose(in);
+  std::fclose(out);
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.written);
 }
 
 TEST(DdsRecords, FilterSkipsRecordsButCountsThem) {

@@ -93,6 +93,7 @@ bool ReadQuoteSetting(std::FILE* settings);
 
 inline constexpr std::string_view kNoRecordFound =
     "No DDS record could be found which contains the current Lexmoor segment.";
+inline constexpr std::string_view kOutOfMemory = "Unable to allocate memory to simulate DDS panel";
 inline constexpr std::string_view kNoFields =
     "This DDS record does not contain any fields to simulate.";
 

@@ -46,12 +46,14 @@ struct RecordOptions {
 };
 
 struct RecordResult {
-  bool written = true;  // false when the screen image could not be written
-  int records = 0;      // records written
+  bool written = true;   // false when the screen image could not be written
+  int records = 0;       // records written
+  bool complete = true;  // false when memory ran out and the rest was not simulated
 };
 
 // Writes every wanted record of `in` to `out`; a file without records gets
-// the block that says so, without a marker line.
+// the block that says so, without a marker line. When memory runs out the
+// rest of the file is not simulated, and the console says so.
 RecordResult SimulateRecords(std::FILE* in, std::FILE* out, const RecordOptions& options,
                              const platform::LeadByteTable& lead = platform::AnsiLeadBytes());
 
