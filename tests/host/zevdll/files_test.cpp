@@ -317,7 +317,8 @@ TEST_F(Files, CopyFilesTogetherChangesAFoldersFilesAllOrNone) {
   EXPECT_EQ(ReadFile(doc), "old doc");
   EXPECT_EQ(ReadFile(seg), "old seg");
   // A missing source: neither changes either.
-  const char* missing[] = {newDoc.c_str(), Path("none").c_str()};
+  std::string none = Path("none");
+  const char* missing[] = {newDoc.c_str(), none.c_str()};
   EXPECT_EQ(UtlCopyFilesTogether(2, missing, targets, ZEV_NO_REPORT), ZEV_ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(ReadFile(doc), "old doc");
 
