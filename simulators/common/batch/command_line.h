@@ -8,7 +8,7 @@ namespace zev::simulators {
 
 struct BatchSettings {
   // First path: the directory part as written ("/" separators, "" for none),
-  // the file specification (upper-cased) and DIR1 (absolute, with a trailing
+  // the file pattern (upper-cased) and DIR1 (absolute, with a trailing
   // "/"; empty when the directory part does not resolve).
   bool haveFirst = false;
   std::string firstDirectoryPart;
@@ -40,8 +40,8 @@ struct BatchSettings {
 enum class CommandLineResult { Run, Usage, Failed };
 
 // Reads the words of a command line (argv[0] is the program) into
-// `settings`. Parameter errors are printed on `console`; the file
-// specification missing gives Usage. `defaultReportName` names the report
+// `settings`. Parameter errors are printed on `console`; a command line
+// that names no files to simulate gives Usage. `defaultReportName` names the report
 // when /O does not; with `listFiles` a word "@LIST" names a list-of-files
 // file.
 CommandLineResult ParseBatchCommandLine(int argc, const char* const* argv,
@@ -55,7 +55,7 @@ struct SplitPath {
 };
 SplitPath Split(std::string path);
 
-// Whether a file specification or pattern holds "*" or "?".
+// Whether a file pattern holds "*" or "?".
 bool HasWildcard(const std::string& pattern);
 
 // An existing directory as an absolute path with a trailing "/"; the current
