@@ -1,8 +1,6 @@
 #include "zev/ddssim/dds_batch.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 #include "preparation.h"
 #include "tagged_source.h"
@@ -82,16 +80,12 @@ simulators::SideResult DdsBatchRenderer::Simulate(const simulators::SideRun& run
   return {result.written, result.complete};
 }
 
-bool DdsBatchRenderer::ChangedUnits(const std::string& targetPath,
+bool DdsBatchRenderer::ChangedUnits(const std::vector<exits::MarkedSegment>& segments,
                                     const simulators::ChangedSegments& rule,
                                     std::vector<std::string>* names) {
-  std::ifstream in(targetPath, std::ios::binary);
-  if (!in) return true;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return true;
   bool inRecord = false, awaitingName = false, marked = false, any = false;
   std::string record;
-  for (const exits::MarkedSegment& segment : exits::ParseSegmentedText(text)) {
+  for (const exits::MarkedSegment& segment : segments) {
     if (segment.text.find(dds::kRecordTag) != std::string::npos) {
       inRecord = true;
       awaitingName = true;
@@ -124,8 +118,7 @@ std::string DdsBatchRenderer::Heading(std::string_view marker, bool) const {
 }
 
 int DdsBatchRenderer::Width(std::string_view marker) const {
-  simulators::MarkerFields f = simulators::SplitMarker(marker, kMarkerNumbers);
-  return f.numbers.size() == kMarkerNumbers ? std::atoi(f.numbers[1].c_str()) : 80;
+  return simulators::MarkerWidth(marker, kMarkerNumbers);
 }
 
 }  // namespace zev::ddssim

@@ -1,9 +1,5 @@
 #include "zev/uimsim/uim_batch.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "tag_attributes.h"
 #include "uim_tags.h"
 #include "zev/exits/segment_markup.h"
@@ -82,16 +78,12 @@ simulators::SideResult UimBatchRenderer::Simulate(const simulators::SideRun& run
   return {result.written, result.complete};
 }
 
-bool UimBatchRenderer::ChangedUnits(const std::string& targetPath,
+bool UimBatchRenderer::ChangedUnits(const std::vector<exits::MarkedSegment>& segments,
                                     const simulators::ChangedSegments& rule,
                                     std::vector<std::string>* names) {
-  std::ifstream in(targetPath, std::ios::binary);
-  if (!in) return true;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return true;
   bool inPanel = false, marked = false, any = false;
   std::string panel;
-  for (const exits::MarkedSegment& segment : exits::ParseSegmentedText(text)) {
+  for (const exits::MarkedSegment& segment : segments) {
     // The changes of a segment belong to the panel begun last in it or
     // before it, unless its end tag stood before it.
     bool ends = false;
@@ -130,8 +122,7 @@ std::string UimBatchRenderer::Heading(std::string_view marker, bool rightSide) c
 }
 
 int UimBatchRenderer::Width(std::string_view marker) const {
-  simulators::MarkerFields f = simulators::SplitMarker(marker, kMarkerNumbers);
-  return f.numbers.size() == kMarkerNumbers ? std::atoi(f.numbers[1].c_str()) : 80;
+  return simulators::MarkerWidth(marker, kMarkerNumbers);
 }
 
 }  // namespace zev::uimsim

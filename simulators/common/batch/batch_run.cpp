@@ -16,8 +16,10 @@
 #include "report_file.h"
 #include "scratch_files.h"
 #include "zev/exits/produced_file.h"
+#include "zev/exits/segment_markup.h"
 #include "zev/host/folder_layout.h"
 #include "zev/platform/directory.h"
+#include "zev/platform/durable_file.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/printable.h"
 #include "zev/platform/temp_file.h"
@@ -419,7 +421,11 @@ void BatchRun::Folder(const std::string& folderPath) {
     if (s_.updated) {
       ChangedSegments rule(
           workbench::ReadTranslatedSegments(workbench::FilesOf(folderPath, d.shortName)));
-      if (!renderer_.ChangedUnits(documentPath("TARGET", d.shortName), rule, &job.updatedNames))
+      // A target document that cannot be read counts as changed, with no
+      // names.
+      std::string target;
+      if (platform::ReadFileWhole(documentPath("TARGET", d.shortName), &target) &&
+          !renderer_.ChangedUnits(exits::ParseSegmentedText(target), rule, &job.updatedNames))
         continue;
     }
     job.name = base;

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 
 #include "zev/simulators/batch.h"
@@ -24,6 +25,11 @@ MarkerFields SplitMarker(std::string_view marker, std::size_t numbers) {
   fields.numbers = std::move(found);
   fields.name.assign(rest);
   return fields;
+}
+
+int MarkerWidth(std::string_view marker, std::size_t numbers) {
+  MarkerFields f = SplitMarker(marker, numbers);
+  return f.numbers.size() == numbers && numbers >= 2 ? std::atoi(f.numbers[1].c_str()) : 80;
 }
 
 }  // namespace zev::simulators

@@ -84,11 +84,10 @@ class BatchRenderer {
   // Simulates every wanted panel or record of one source into its screen
   // image file.
   virtual SideResult Simulate(const SideRun& run) = 0;
-  // The names of the panels or records of a workbench target document that
-  // hold changed segments; false when none does (a document that cannot be
-  // read counts as changed, with no names).
-  virtual bool ChangedUnits(const std::string& targetPath, const ChangedSegments& rule,
-                            std::vector<std::string>* names) = 0;
+  // The names of the panels or records that hold changed segments, from the
+  // segments of a workbench target document; false when none does.
+  virtual bool ChangedUnits(const std::vector<exits::MarkedSegment>& segments,
+                            const ChangedSegments& rule, std::vector<std::string>* names) = 0;
   // The heading line of a panel or record in the listing, from its marker
   // line ("*@S..."); `rightSide` for the second language's half.
   virtual std::string Heading(std::string_view marker, bool rightSide) const = 0;
@@ -116,5 +115,8 @@ struct MarkerFields {
   std::vector<std::string> numbers;
 };
 MarkerFields SplitMarker(std::string_view marker, std::size_t numbers);
+// The screen width, the second of a marker line's `numbers` numbers; 80 when
+// the line lacks them.
+int MarkerWidth(std::string_view marker, std::size_t numbers);
 
 }  // namespace zev::simulators

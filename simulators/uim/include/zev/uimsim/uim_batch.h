@@ -18,7 +18,8 @@ class UimBatchRenderer : public simulators::BatchRenderer {
   simulators::SideResult Simulate(const simulators::SideRun& run) override;
   // The panels and help modules of a target document that hold changed
   // segments.
-  bool ChangedUnits(const std::string& targetPath, const simulators::ChangedSegments& rule,
+  bool ChangedUnits(const std::vector<exits::MarkedSegment>& segments,
+                    const simulators::ChangedSegments& rule,
                     std::vector<std::string>* names) override;
   std::string Heading(std::string_view marker, bool rightSide) const override;
   int Width(std::string_view marker) const override;
