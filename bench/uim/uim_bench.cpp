@@ -1,11 +1,12 @@
 // uim_bench [MB]: the UIM exit's preparation and export rewrite of a
 // generated panel group of MB megabytes (default 20), printed as MB/s and as
 // ratios against copying the same file in the same run: as the platform
-// copies (written, forced to the disk and renamed into place: CopyFile), and
-// as cp copies (nothing forced to the disk, the I/O floor). Times are the
-// best of 15 runs taken in turn, in wall-clock and processor time. Goal: the
-// preparation within 5 times the platform's copy, the baseline of the
-// figures this benchmark was first judged by.
+// copies (written, forced to the disk and renamed into place: CopyFile, as
+// every exit's output is written), as a plain copy in this process (read and
+// written in large blocks, nothing forced to the disk: the I/O floor), and as
+// the cp command copies (started as a program). Times are the best of 15 runs
+// taken in turn, in wall-clock and processor time. Goal: the preparation
+// within 5 times a copy of the same file.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -71,10 +72,13 @@ int main(int argc, char** argv) {
   (void)zev::uim::PrepareSourceFile(source, prepared, nullptr);
 
   const int runs = 15;
-  Times platformCopy, plainCopy, prepare, rewrite;
+  Times platformCopy, plainCopy, cpCommand, prepare, rewrite;
   bool ok = true;
   for (int run = 0; run < runs; ++run) {
     ok = zev::bench::KeepCopyTimes(source, scratch, &platformCopy, &plainCopy) && ok;
+    Times t;
+    ok = zev::bench::TimeProgram({"cp", source, scratch}, &t) && ok;
+    cpCommand.Keep(t);
     prepare.Keep(
         zev::bench::Time([&] { (void)zev::uim::PrepareSourceFile(source, scratch, nullptr); }));
     rewrite.Keep(zev::bench::Time([&] {
@@ -86,16 +90,17 @@ int main(int argc, char** argv) {
   std::printf("panel group: %.1f MB, best of %d runs  wall s    cpu s   MB/s (wall)\n", size, runs);
   auto line = [&](const char* name, const Times& t) { zev::bench::PrintTimes(name, t, size); };
   line("copy as the platform makes it", platformCopy);
-  line("plain copy (cp)", plainCopy);
+  line("plain copy", plainCopy);
+  line("cp command", cpCommand);
   line("preparation", prepare);
   line("export rewrite", rewrite);
   for (auto [name, t] : {std::pair{"preparation", prepare}, std::pair{"export rewrite", rewrite}}) {
     double goal = t.wall / platformCopy.wall;
     std::printf(
         "%-15s ratio to the platform's copy: wall %6.2f x%s; to a plain copy: wall %6.2f x, cpu "
-        "%6.2f x\n",
+        "%6.2f x; to the cp command: wall %6.2f x\n",
         name, goal, goal <= 5 ? "" : "  ABOVE GOAL 5", t.wall / plainCopy.wall,
-        t.cpu / plainCopy.cpu);
+        t.cpu / plainCopy.cpu, t.wall / cpCommand.wall);
   }
   zev::platform::RemoveTree(dir);
   return ok ? 0 : 1;

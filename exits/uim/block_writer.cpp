@@ -12,56 +12,96 @@
 namespace zev::uim {
 namespace {
 
+// The held line is the tail of the output: it is written at once, and a
+// join only takes its trailing whitespace away again.
 class HeldLineWriter {
  public:
-  explicit HeldLineWriter(std::string* out) : out_(out) {}
-  ~HeldLineWriter() { Flush(); }
-  // Takes the text over; `text` is left empty (with the room of the line
-  // written before, so that lines reuse their buffers).
-  void Write(std::string* text) {
-    Flush();
-    held_.swap(*text);
+  explicit HeldLineWriter(std::string* out) : out_(out), heldStart_(out->size()) {}
+  // Writes `text`; with `endsLine`, without its trailing whitespace but with
+  // one line feed when there was one among it.
+  void Write(std::string_view text, bool endsLine) {
+    heldStart_ = out_->size();
+    AppendTrimmed(out_, text, endsLine);
   }
   // Lets the next text continue the held line.
   void JoinNext() {
-    std::size_t end = held_.size();
-    while (end > 0 && IsWhitespace(held_[end - 1])) --end;
-    held_.resize(end);
+    std::size_t end = out_->size();
+    while (end > heldStart_ && IsWhitespace((*out_)[end - 1])) --end;
+    out_->resize(end);
   }
-  void Flush() {
-    out_->append(held_);
-    held_.clear();
+
+  static void AppendTrimmed(std::string* out, std::string_view text, bool endsLine) {
+    if (!endsLine) {
+      out->append(text);
+      return;
+    }
+    std::size_t end = text.size();
+    bool hadLineEnd = false;
+    while (end > 0 && IsWhitespace(text[end - 1])) {
+      if (text[end - 1] == '\n') hadLineEnd = true;
+      --end;
+    }
+    out->append(text.data(), end);
+    if (hadLineEnd) out->push_back('\n');
   }
 
  private:
   std::string* out_;
-  std::string held_;
+  std::size_t heldStart_;
 };
-
-void WriteTrimmed(std::string* out, std::string line, bool endsLine) {
-  if (endsLine) TrimLineEnd(&line);
-  out->append(line);
-}
 
 bool PreformattedTag(std::string_view name) {
   return name.starts_with("LINE") || name.starts_with("FIG") || name.starts_with("XMP");
 }
 
-}  // namespace
+// The block's pieces read again from the input.
+class ReadAgain {
+ public:
+  ReadAgain(exits::LinePieceReader& reader, const Block& block) : reader_(reader), block_(block) {}
+  bool Rewind() { return reader_.Seek(block_.start); }
+  bool Next(exits::LinePiece* piece) {
+    return reader_.position() < block_.end && reader_.Next(piece);
+  }
 
-bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& block,
-                PreparationState& state, const platform::LeadByteTable& lead) {
+ private:
+  exits::LinePieceReader& reader_;
+  const Block& block_;
+};
+
+// The block's pieces kept while it was scanned.
+class FromMemory {
+ public:
+  FromMemory(const HeldPieces& held, std::size_t count) : held_(held), count_(count) {}
+  bool Rewind() {
+    next_ = 0;
+    return true;
+  }
+  bool Next(exits::LinePiece* piece) {
+    if (next_ == count_) return false;
+    *piece = held_[next_++];
+    return true;
+  }
+
+ private:
+  const HeldPieces& held_;
+  std::size_t count_;
+  std::size_t next_ = 0;
+};
+
+template <class Pieces>
+bool WriteBlockFrom(Pieces& pieces, std::string* out, const Block& block, PreparationState& state,
+                    const platform::LeadByteTable& lead) {
   exits::LinePiece piece;
   bool lineIsComment = false;
 
   if (block.commentsInside) {
-    if (!reader.Seek(block.start)) return false;
-    while (reader.position() < block.end && reader.Next(&piece)) {
+    if (!pieces.Rewind()) return false;
+    while (pieces.Next(&piece)) {
       if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
-      if (lineIsComment) WriteTrimmed(out, std::string(piece.text), piece.endsLine);
+      if (lineIsComment) HeldLineWriter::AppendTrimmed(out, piece.text, piece.endsLine);
     }
   }
-  if (!reader.Seek(block.start)) return false;
+  if (!pieces.Rewind()) return false;
 
   HeldLineWriter writer(out);
   TagTidier tidier(lead);
@@ -71,41 +111,52 @@ bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& b
   std::uint64_t lineStart = block.start;
   std::size_t nextInlineEnd = 0;
   TagName lastTagName;
-  std::string line;
+  std::string& line = state.line;
 
-  while (reader.position() < block.end && reader.Next(&piece)) {
+  while (pieces.Next(&piece)) {
     if (piece.startsLine) {
       lineIsComment = IsCommentLine(piece.text);
       lineStart = piece.offset;
     }
     bool wholeLine = piece.startsLine && piece.endsLine;
     if (block.commentsInside && lineIsComment) continue;
-    line.assign(piece.text);
-    if (state.dropBlankLines && wholeLine && IsWhitespaceOnly(line)) continue;
-    if (state.helpMode && !lineIsComment && RemoveRevisionTags(&line, lead) && wholeLine &&
-        IsWhitespaceOnly(line))
-      continue;
-    // Comments are not compiled: they neither change nor open a tag for the
-    // lines after them.
-    if (!lineIsComment) tidier.Apply(&line, piece.startsLine);
+    std::string_view text = piece.text;
+    if (state.dropBlankLines && wholeLine && IsWhitespaceOnly(text)) continue;
+    // Only a colon starts a tag: a line without one, outside a tag, is
+    // written as it stands.
+    bool colon = std::memchr(text.data(), ':', text.size()) != nullptr;
+    if (!lineIsComment && (colon || tidier.inTag())) {
+      line.assign(text);
+      if (state.helpMode && colon && RemoveRevisionTags(&line, lead) && wholeLine &&
+          IsWhitespaceOnly(line))
+        continue;
+      // Comments are not compiled: they neither change nor open a tag for
+      // the lines after them.
+      tidier.Apply(&line, piece.startsLine);
+      text = line;
+    }
 
     if (piece.startsLine) {
-      while (nextInlineEnd < block.inlineEndTags.size() &&
+      while (nextInlineEnd < block.inlineEndCount &&
              block.inlineEndTags[nextInlineEnd] < piece.offset)
         ++nextInlineEnd;
-      if (nextInlineEnd < block.inlineEndTags.size() &&
+      if (nextInlineEnd < block.inlineEndCount &&
           block.inlineEndTags[nextInlineEnd] == piece.offset) {
         ++nextInlineEnd;
         writer.JoinNext();
       }
     }
 
-    bool tagLine = piece.startsLine && IsTagLine(line);
+    bool tagLine = piece.startsLine && IsTagLine(text);
     if (tagLine) {
-      lastTagName = TagLineName(line);
+      lastTagName = TagLineName(text);
       if (lastTagName.starts_with("IMPORT")) {
-        std::size_t at = line.find("QHENGCMD");
-        if (at != std::string::npos) line[at + 2] = 'L';
+        std::size_t at = text.find("QHENGCMD");
+        if (at != std::string_view::npos) {
+          if (text.data() != line.data()) line.assign(text);
+          line[at + 2] = 'L';
+          text = line;
+        }
       }
     }
 
@@ -113,14 +164,13 @@ bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& b
       if (piece.startsLine) lineToSynonyms = tagLine && !synonymsWritten;
       if (lineToSynonyms) {
         if (piece.startsLine)
-          synonyms.AddTagLine(line);
+          synonyms.AddTagLine(text);
         else
-          synonyms.AddContinuation(line);
+          synonyms.AddContinuation(text);
         if (piece.endsLine) {
           synonyms.EndLine();
           if (lineStart >= state.lastMergedLine) {
-            std::string merged = synonyms.line();
-            writer.Write(&merged);
+            writer.Write(synonyms.line(), false);
             synonymsWritten = true;
           }
         }
@@ -128,17 +178,65 @@ bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& b
       }
     }
 
-    if (piece.endsLine) TrimLineEnd(&line);
-    writer.Write(&line);
+    writer.Write(text, piece.endsLine);
   }
-  if (merging && !synonymsWritten && !synonyms.empty()) {
-    std::string merged = synonyms.line();
-    writer.Write(&merged);
-  }
-  writer.Flush();
+  if (merging && !synonymsWritten && !synonyms.empty()) writer.Write(synonyms.line(), false);
 
   state.dropBlankLines = !PreformattedTag(lastTagName);
-  return !reader.failed();
+  return true;
+}
+
+}  // namespace
+
+void HeldPieces::Add(const exits::LinePiece& piece) {
+  if (spilled_) return;
+  if (bytes_.size() + piece.text.size() > limit_) {
+    Clear();
+    spilled_ = true;
+    return;
+  }
+  entries_.push_back(
+      {bytes_.size(), piece.text.size(), piece.offset, piece.startsLine, piece.endsLine});
+  bytes_.append(piece.text);
+}
+
+exits::LinePiece HeldPieces::operator[](std::size_t i) const {
+  const Entry& e = entries_[i];
+  exits::LinePiece piece;
+  piece.text = std::string_view(bytes_.data() + e.begin, e.size);
+  piece.offset = e.offset;
+  piece.startsLine = e.startsLine;
+  piece.endsLine = e.endsLine;
+  return piece;
+}
+
+void HeldPieces::DropFront(std::size_t count) {
+  if (count >= entries_.size()) {
+    Clear();
+    return;
+  }
+  std::size_t cut = entries_[count].begin;
+  bytes_.erase(0, cut);
+  entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(count));
+  for (Entry& e : entries_) e.begin -= cut;
+}
+
+void HeldPieces::Clear() {
+  bytes_.clear();
+  entries_.clear();
+  spilled_ = false;
+}
+
+bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& block,
+                PreparationState& state, const platform::LeadByteTable& lead) {
+  ReadAgain pieces(reader, block);
+  return WriteBlockFrom(pieces, out, block, state, lead) && !reader.failed();
+}
+
+void WriteBlock(const HeldPieces& held, std::size_t count, std::string* out, const Block& block,
+                PreparationState& state, const platform::LeadByteTable& lead) {
+  FromMemory pieces(held, count);
+  (void)WriteBlockFrom(pieces, out, block, state, lead);
 }
 
 }  // namespace zev::uim

@@ -35,14 +35,8 @@ std::size_t RefidFormEnd(std::string_view line, std::size_t colon) {
 
 bool RemoveRevisionTags(std::string* line, const platform::LeadByteTable& lead) {
   bool removed = false;
-  const bool anyLead = lead.any();
   std::size_t at = 0;
   while (at < line->size()) {
-    if (!anyLead) {
-      // Only a colon can start a tag.
-      at = line->find(':', at);
-      if (at == std::string::npos) break;
-    }
     char c = (*line)[at];
     if (lead(static_cast<unsigned char>(c))) {
       at += 2;

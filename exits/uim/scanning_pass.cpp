@@ -40,22 +40,19 @@ bool IsInlineEndTag(std::string_view name) {
 
 }  // namespace
 
-bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
+bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow, std::size_t heldLimit) {
   exits::ProgressReporter progress(progressWindow, in);
   progress.Begin();
   const platform::LeadByteTable& lead = platform::AnsiLeadBytes();
   exits::LinePieceReader reader(in, exits::kLineBufferSize, lead);
   PreparationState state;
   Block block;
+  // The block's pieces as they are read. Those behind its last content line
+  // (trailing comment lines) open the next block.
+  HeldPieces held(heldLimit);
+  std::size_t heldInBlock = 0;
   bool started = false, previousWasComment = false, lineIsComment = false;
   bool ok = true;
-
-  auto startBlock = [&](std::uint64_t at) {
-    block = Block{};
-    block.start = block.end = at;
-    started = previousWasComment = false;
-    return reader.Seek(at);
-  };
 
   exits::PassOutput output(out);
   exits::LinePiece piece;
@@ -63,15 +60,20 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
     if (!reader.Next(&piece)) {
       if (reader.failed()) ok = false;
       block.end = reader.position();
-      ok = WriteBlock(reader, output.pending(), block, state, lead) && ok;
+      if (held.spilled())
+        ok = WriteBlock(reader, output.pending(), block, state, lead) && ok;
+      else
+        WriteBlock(held, held.size(), output.pending(), block, state, lead);
       break;
     }
+    held.Add(piece);
     if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
     if (!started) {
       if (lineIsComment) continue;
       // The line that ended the previous block: examined already.
       started = true;
       block.end = piece.end();
+      heldInBlock = held.size();
       continue;
     }
 
@@ -94,8 +96,8 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
           if (name.starts_with("HELP") || name.starts_with("INFO")) state.helpMode = true;
           endsBlock = true;
           endingSynonym = std::move(synonym);
-        } else if (IsInlineEndTag(name) && block.inlineEndTags.size() < kMaxInlineEndTags) {
-          block.inlineEndTags.push_back(piece.offset);
+        } else if (IsInlineEndTag(name) && block.inlineEndCount < kMaxInlineEndTags) {
+          block.inlineEndTags[block.inlineEndCount++] = piece.offset;
         }
       }
     }
@@ -104,6 +106,7 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
       if (previousWasComment) block.commentsInside = true;
       if (!lineIsComment) {
         block.end = piece.end();
+        heldInBlock = held.size();
         previousWasComment = false;
       } else {
         previousWasComment = true;
@@ -113,7 +116,13 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
 
     progress.ReportDone(piece.offset);
     std::uint64_t next = block.end;
-    ok = WriteBlock(reader, output.pending(), block, state, lead);
+    bool spilled = held.spilled();
+    if (spilled) {
+      ok = WriteBlock(reader, output.pending(), block, state, lead);
+    } else {
+      WriteBlock(held, heldInBlock, output.pending(), block, state, lead);
+      held.DropFront(heldInBlock);
+    }
     output.FlushIfFull();
     // A full disk ends the pass: nothing after it could be written.
     ok = ok && !output.failed();
@@ -122,7 +131,20 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow) {
       state.synonymState = 1;
       state.synonymName = *endingSynonym;
     }
-    ok = ok && startBlock(next);
+    block = Block{};
+    block.start = next;
+    previousWasComment = false;
+    if (spilled) {
+      // The trailing comment lines and this line are read again to open the
+      // next block.
+      held.Clear();
+      started = false;
+      block.end = next;
+      ok = ok && reader.Seek(next);
+    } else {
+      block.end = piece.end();
+      heldInBlock = held.size();
+    }
   }
   output.Flush();
   progress.End();

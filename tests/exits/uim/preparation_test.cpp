@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "preparation.h"
 #include "test_support.h"
 #include "uim_test_support.h"
+#include "zev/exits/produced_file.h"
 
 using zev::test::PrepareText;
 using zev::test::UimData;
@@ -175,6 +177,37 @@ TEST(Preparation, BinaryInputKeepsEveryNonBlankByte) {
     return text;
   };
   EXPECT_EQ(visible(PrepareText(binary)), visible(binary));
+}
+
+// A block is written from memory while it fits the held limit and read
+// again from the file when it does not; both roads give the same bytes,
+// with blocks spilling at every size and the lines after them scanned again.
+TEST(Preparation, BlocksTooBigToHoldAreReadAgainAlike) {
+  std::string words;
+  for (int i = 0; i < 1500; ++i) words += "word ";
+  const std::string inputs[] = {
+      UimData("orders.uim"),
+      ":P.First line\nsecond line\n.* reviewed\nthird line\n:P.next\n",
+      ":P.a\nb\n.* c\n.IM X\nd\n.* e\nf\n:P.g\n",
+      ":P.a\n" + words + "\n.* " + words + "\n:HP1.x\n:EHP1. y\n.* " + words + "\n:P.b\n",
+      ":ISCHSYN NAME='s'.a\n.* c\n:ISCHSYN NAME='s'.b\ntext\n:ISCHSYN NAME='s'.c\n:P.d\n.* e",
+      ":HELP NAME=h.\n:REV REFID=x.\n:P.a\n:EREV REFID=x.\n:XMP.\n\n:EXMP.\n.* end\n",
+  };
+  auto prepare = [](const std::string& source, std::size_t limit) {
+    zev::test::ScratchDir dir;
+    zev::test::WriteFile(dir / "in", source);
+    {
+      zev::exits::StdioFile in(dir / "in", "rb");
+      zev::exits::StdioFile out(dir / "out", "wb");
+      EXPECT_TRUE(zev::uim::PrepareSource(in.get(), out.get(), nullptr, limit));
+    }
+    return zev::test::ReadFile(dir / "out");
+  };
+  for (const std::string& input : inputs) {
+    std::string expected = PrepareText(input);
+    for (std::size_t limit : {1, 40, 200, 5000})
+      EXPECT_EQ(prepare(input, limit), expected) << "held limit " << limit << "\n" << input;
+  }
 }
 
 }  // namespace
