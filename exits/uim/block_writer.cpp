@@ -8,18 +8,22 @@
 #include "synonym_merge.h"
 #include "tag_tidy.h"
 #include "uim_text.h"
+#include "zev/exits/pass_output.h"
 
 namespace zev::uim {
 namespace {
 
 // The held line is the tail of the output: it is written at once, and a
-// join only takes its trailing whitespace away again.
+// join only takes its trailing whitespace away again. Whatever lies before
+// it is final and may go out, so that a long block is not gathered whole.
 class HeldLineWriter {
  public:
-  explicit HeldLineWriter(std::string* out) : out_(out), heldStart_(out->size()) {}
+  explicit HeldLineWriter(exits::PassOutput& output)
+      : output_(output), out_(output.pending()), heldStart_(out_->size()) {}
   // Writes `text`; with `endsLine`, without its trailing whitespace but with
   // one line feed when there was one among it.
   void Write(std::string_view text, bool endsLine) {
+    output_.FlushIfFull();
     heldStart_ = out_->size();
     AppendTrimmed(out_, text, endsLine);
   }
@@ -46,6 +50,7 @@ class HeldLineWriter {
   }
 
  private:
+  exits::PassOutput& output_;
   std::string* out_;
   std::size_t heldStart_;
 };
@@ -89,8 +94,8 @@ class FromMemory {
 };
 
 template <class Pieces>
-bool WriteBlockFrom(Pieces& pieces, std::string* out, const Block& block, PreparationState& state,
-                    const platform::LeadByteTable& lead) {
+bool WriteBlockFrom(Pieces& pieces, exits::PassOutput& out, const Block& block,
+                    PreparationState& state, const platform::LeadByteTable& lead) {
   exits::LinePiece piece;
   bool lineIsComment = false;
 
@@ -98,7 +103,9 @@ bool WriteBlockFrom(Pieces& pieces, std::string* out, const Block& block, Prepar
     if (!pieces.Rewind()) return false;
     while (pieces.Next(&piece)) {
       if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
-      if (lineIsComment) HeldLineWriter::AppendTrimmed(out, piece.text, piece.endsLine);
+      if (!lineIsComment) continue;
+      out.FlushIfFull();
+      HeldLineWriter::AppendTrimmed(out.pending(), piece.text, piece.endsLine);
     }
   }
   if (!pieces.Rewind()) return false;
@@ -190,7 +197,8 @@ bool WriteBlockFrom(Pieces& pieces, std::string* out, const Block& block, Prepar
 
 void HeldPieces::Add(const exits::LinePiece& piece) {
   if (spilled_) return;
-  if (bytes_.size() + piece.text.size() > limit_) {
+  // The bookkeeping counts too: a block of a million blank lines is mostly that.
+  if (bytes_.size() + piece.text.size() + (entries_.size() + 1) * sizeof(Entry) > limit_) {
     Clear();
     spilled_ = true;
     return;
@@ -227,14 +235,14 @@ void HeldPieces::Clear() {
   spilled_ = false;
 }
 
-bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& block,
+bool WriteBlock(exits::LinePieceReader& reader, exits::PassOutput& out, const Block& block,
                 PreparationState& state, const platform::LeadByteTable& lead) {
   ReadAgain pieces(reader, block);
   return WriteBlockFrom(pieces, out, block, state, lead) && !reader.failed();
 }
 
-void WriteBlock(const HeldPieces& held, std::size_t count, std::string* out, const Block& block,
-                PreparationState& state, const platform::LeadByteTable& lead) {
+void WriteBlock(const HeldPieces& held, std::size_t count, exits::PassOutput& out,
+                const Block& block, PreparationState& state, const platform::LeadByteTable& lead) {
   FromMemory pieces(held, count);
   (void)WriteBlockFrom(pieces, out, block, state, lead);
 }

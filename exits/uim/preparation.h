@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zev/exits/line_pieces.h"
+#include "zev/exits/pass_output.h"
 #include "zev/platform/checked_file.h"
 #include "zev/zev_api.h"
 
@@ -37,8 +38,8 @@ struct Block {
 };
 
 // The pieces read while a block is scanned, kept so that the block is
-// written without reading it again. A block that outgrows `limit` bytes is
-// no longer kept (spilled): it is read again from the input instead.
+// written without reading it again. A block that outgrows `limit` bytes of
+// memory is no longer kept (spilled): it is read again from the input instead.
 class HeldPieces {
  public:
   explicit HeldPieces(std::size_t limit) : limit_(limit) {}
@@ -67,12 +68,13 @@ class HeldPieces {
 // Writes one block: comment lines moved in front of it, blank lines and
 // revision tags dropped, tags tidied, inline end tags joined to the line
 // before, synonym lists merged. Updates the blank-line rule for the next
-// block. Appends to `out`. This form reads the block again from `reader`
-// (false on a read error); the other takes its first `count` held pieces.
-bool WriteBlock(exits::LinePieceReader& reader, std::string* out, const Block& block,
+// block. Writes to `out`, whose text may go out before the block ends. This
+// form reads the block again from `reader` (false on a read error); the other
+// takes the first `count` held pieces.
+bool WriteBlock(exits::LinePieceReader& reader, exits::PassOutput& out, const Block& block,
                 PreparationState& state, const platform::LeadByteTable& lead);
-void WriteBlock(const HeldPieces& held, std::size_t count, std::string* out, const Block& block,
-                PreparationState& state, const platform::LeadByteTable& lead);
+void WriteBlock(const HeldPieces& held, std::size_t count, exits::PassOutput& out,
+                const Block& block, PreparationState& state, const platform::LeadByteTable& lead);
 
 // Blocks up to this size are written from memory.
 inline constexpr std::size_t kHeldBlockLimit = 1 << 20;

@@ -61,9 +61,9 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow, std::s
       if (reader.failed()) ok = false;
       block.end = reader.position();
       if (held.spilled())
-        ok = WriteBlock(reader, output.pending(), block, state, lead) && ok;
+        ok = WriteBlock(reader, output, block, state, lead) && ok;
       else
-        WriteBlock(held, held.size(), output.pending(), block, state, lead);
+        WriteBlock(held, held.size(), output, block, state, lead);
       break;
     }
     held.Add(piece);
@@ -118,9 +118,9 @@ bool PrepareSource(std::FILE* in, std::FILE* out, ZEVHWND progressWindow, std::s
     std::uint64_t next = block.end;
     bool spilled = held.spilled();
     if (spilled) {
-      ok = WriteBlock(reader, output.pending(), block, state, lead);
+      ok = WriteBlock(reader, output, block, state, lead);
     } else {
-      WriteBlock(held, heldInBlock, output.pending(), block, state, lead);
+      WriteBlock(held, heldInBlock, output, block, state, lead);
       held.DropFront(heldInBlock);
     }
     output.FlushIfFull();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "export_passes.h"
+#include "memory_streams.h"
 #include "preparation.h"
 #include "segmented_cleanup.h"
 #include "zev/ddssim/simulate_records.h"
@@ -21,35 +22,13 @@
 
 namespace {
 
-// Streams in memory: the target runs thousands of times a second, and files
-// on disk would cost most of that time.
-std::FILE* Memory(const std::string& content) {
-  std::FILE* f = content.empty()
-                     ? std::tmpfile()
-                     : fmemopen(const_cast<char*>(content.data()), content.size(), "rb");
-  if (f == nullptr) std::abort();
-  return f;
-}
-
-struct Sink {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* file = open_memstream(&data, &size);
-  Sink() {
-    if (file == nullptr) std::abort();
-  }
-  std::string Take() {
-    std::fclose(file);
-    std::string content(data, size);
-    std::free(data);
-    return content;
-  }
-};
+using zev::fuzz::MemoryInput;
+using zev::fuzz::MemorySink;
 
 // The screen images of a tagged source, with quotes or without.
 void Render(const std::string& tagged, bool quotes) {
-  std::FILE* in = Memory(tagged);
-  Sink out;
+  std::FILE* in = MemoryInput(tagged);
+  MemorySink out;
   zev::ddssim::RecordOptions options;
   options.quotes = quotes;
   if (!zev::ddssim::SimulateRecords(in, out.file, options).written) std::abort();
@@ -58,8 +37,8 @@ void Render(const std::string& tagged, bool quotes) {
 }
 
 std::string Pass(const std::string& input, bool (*pass)(std::FILE*, std::FILE*)) {
-  std::FILE* in = Memory(input);
-  Sink out;
+  std::FILE* in = MemoryInput(input);
+  MemorySink out;
   if (!pass(in, out.file)) std::abort();
   std::fclose(in);
   return out.Take();
@@ -78,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool quotes = size > 0 && (data[0] & 1) != 0;
   Render(input, quotes);
 
-  std::FILE* in = Memory(input);
-  Sink out;
+  std::FILE* in = MemoryInput(input);
+  MemorySink out;
   zev::dds::PrepareStatus status = zev::dds::PrepareDds(in, out.file);
   std::fclose(in);
   std::string tagged = out.Take();

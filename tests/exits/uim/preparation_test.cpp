@@ -185,6 +185,13 @@ TEST(Preparation, BinaryInputKeepsEveryNonBlankByte) {
 TEST(Preparation, BlocksTooBigToHoldAreReadAgainAlike) {
   std::string words;
   for (int i = 0; i < 1500; ++i) words += "word ";
+  // A block far bigger than the pieces the output goes out in: the line
+  // before an inline end tag is joined even when the text before it has gone.
+  std::string big = ":P.a\n";
+  for (int i = 0; i < 20000; ++i) big += "text line " + std::to_string(i) + "\n";
+  big += "held   \n:EHP1. joined\n:P.b\n";
+  EXPECT_NE(PrepareText(big).find("text line 19999\nheld:EHP1. joined\n:P.b\n"), std::string::npos);
+
   const std::string inputs[] = {
       UimData("orders.uim"),
       ":P.First line\nsecond line\n.* reviewed\nthird line\n:P.next\n",
@@ -192,6 +199,7 @@ TEST(Preparation, BlocksTooBigToHoldAreReadAgainAlike) {
       ":P.a\n" + words + "\n.* " + words + "\n:HP1.x\n:EHP1. y\n.* " + words + "\n:P.b\n",
       ":ISCHSYN NAME='s'.a\n.* c\n:ISCHSYN NAME='s'.b\ntext\n:ISCHSYN NAME='s'.c\n:P.d\n.* e",
       ":HELP NAME=h.\n:REV REFID=x.\n:P.a\n:EREV REFID=x.\n:XMP.\n\n:EXMP.\n.* end\n",
+      big,
   };
   auto prepare = [](const std::string& source, std::size_t limit) {
     zev::test::ScratchDir dir;
