@@ -3,6 +3,7 @@
 #include "synonym_split.h"
 #include "uim_text.h"
 #include "zev/exits/line_pieces.h"
+#include "zev/exits/pass_output.h"
 #include "zev/exits/yuan_sign.h"
 
 namespace zev::uim {
@@ -26,12 +27,13 @@ void ProtectControlLine(std::string* line) {
 bool RewriteForExport(std::FILE* in, std::FILE* out) {
   const platform::LeadByteTable& lead = platform::AnsiLeadBytes();
   exits::LinePieceReader reader(in);
+  exits::PassOutput output(out);
   SynonymSplitter splitter(lead);
   bool splitting = false;
   exits::LinePiece piece;
-  std::string collected;
+  std::string line;
   while (reader.Next(&piece)) {
-    std::string line(piece.text);
+    line.assign(piece.text);
     exits::RestoreYuanSign(&line);
     if (piece.startsLine) {
       splitting = false;
@@ -46,15 +48,17 @@ bool RewriteForExport(std::FILE* in, std::FILE* out) {
       }
     }
     if (splitting) {
-      collected.clear();
-      splitter.Feed(line, piece.endsLine, &collected);
-      std::fwrite(collected.data(), 1, collected.size(), out);
-      continue;
+      splitter.Feed(line, piece.endsLine, output.pending());
+    } else {
+      if (piece.endsLine) TrimLineEnd(&line);
+      output.pending()->append(line);
     }
-    if (piece.endsLine) TrimLineEnd(&line);
-    std::fwrite(line.data(), 1, line.size(), out);
+    output.FlushIfFull();
+    // A full disk ends the pass: nothing after it could be written.
+    if (output.failed()) return false;
   }
-  return !reader.failed() && !std::ferror(out);
+  output.Flush();
+  return !reader.failed() && !output.failed();
 }
 
 }  // namespace zev::uim
