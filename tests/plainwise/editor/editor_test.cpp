@@ -468,6 +468,25 @@ class EditorTest : public QObject {
     QCOMPARE(ReadText(copy), std::string(kDocument));
   }
 
+  // A document that is missing at the start is reported with message 43
+  // naming it, the editor closes, and no file is made in its place.
+  void aMissingDocumentIsReportedAndNotMade() {
+    fs::remove(Path("guide.txt"));
+    fs::remove(Path("guide.seg"));
+    fs::remove(Path("guide.res"));
+    {
+      EditorApp editor(Arguments());
+      editor.frame()->show();
+      QTRY_VERIFY_WITH_TIMEOUT(!editor.frame()->isVisible(), 5000);
+      QVERIFY(!editor.frame()->Prepared());
+    }
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QVERIFY(boxes_[0].title.find("43") != std::string::npos);
+    QVERIFY(boxes_[0].text.find(Path("guide.txt").string()) != std::string::npos);
+    for (const char* name : {"guide.txt", "guide.seg", "guide.res"})
+      QVERIFY2(!fs::exists(Path(name)), name);
+  }
+
   void settingsRoundTrip() {
     QWidget window;
     window.setGeometry(120, 80, 640, 480);
