@@ -307,9 +307,12 @@ class EditorTest : public QObject {
     // Twelve documents: the menu names ten; a finding of the second switches
     // to it.
     std::string list = TwoDocuments();
-    for (int i = 2; i < 12; ++i)
+    for (int i = 2; i < 12; ++i) {
+      // The documents are there (a missing one is refused at the start).
+      WriteText(root_ / ("more" + std::to_string(i) + ".txt"), "More.\n");
       for (const char* kind : {"txt", "seg", "res"})
         list += " " + (root_ / ("more" + std::to_string(i) + "." + kind)).string();
+    }
     auto editor =
         PreparedEditor({"zevplwed", QString::fromStdString(list + ")"), "/MARKUP=ZEVANSI"});
     QVERIFY(editor != nullptr);
