@@ -17,7 +17,10 @@ using zev::exits::GuardEntry;
 namespace zev::zevdll {
 namespace {
 
-constexpr std::size_t kMaxText = 65534;  // the 16-bit size counts the terminator
+// The longest text that a segment's 16-bit size counts (with its
+// terminator). Texts added or put in a segment stay within it; a longer one
+// that a segmented file holds is read whole, its size ZEVB_SIZE_LONG.
+constexpr std::size_t kMaxText = 65534;
 
 struct KindName {
   uint16_t kind;
@@ -84,7 +87,7 @@ ZEVBSEGMENT* NewSegment(std::string_view text, uint16_t kind, uint32_t number,
     FreeSegment(s);
     return nullptr;
   }
-  s->size = static_cast<uint16_t>(text.size() + 1);
+  s->size = text.size() < kMaxText ? static_cast<uint16_t>(text.size() + 1) : ZEVB_SIZE_LONG;
   s->kind = kind;
   s->status = kind == ZEVB_KIND_TRANSLATABLE ? ZEVB_STATUS_OPEN : ZEVB_STATUS_PROTECTED;
   s->number = number;
@@ -165,9 +168,9 @@ uint16_t Read(const char* path, ZEVBDOCUMENT* document) {
   // The new index is built aside: a failed read leaves the document as it was.
   ZEVBDOCUMENT fresh{};
   for (const exits::MarkedSegment& m : read) {
-    if (m.text.size() > kMaxText || !Reserve(&fresh, fresh.segmentCount + 1)) {
+    if (!Reserve(&fresh, fresh.segmentCount + 1)) {
       FreeIndex(fresh.segments, fresh.segmentCount);
-      return m.text.size() > kMaxText ? ZEV_ERROR_INVALID_DATA : ZEV_ERROR_NOT_ENOUGH_MEMORY;
+      return ZEV_ERROR_NOT_ENOUGH_MEMORY;
     }
     uint16_t kind = KindOf(m.kind);
     std::string attributes;

@@ -52,4 +52,37 @@ std::vector<std::string> Arguments::Unknown(const std::vector<std::string>& know
   return unknown;
 }
 
+bool ParseNumber(const std::string& text, std::uint64_t min, std::uint64_t max,
+                 std::uint64_t* value) {
+  if (text.empty()) return false;
+  std::uint64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    auto digit = static_cast<std::uint64_t>(c - '0');
+    if (number > (UINT64_MAX - digit) / 10) return false;
+    number = number * 10 + digit;
+  }
+  if (number < min || number > max) return false;
+  *value = number;
+  return true;
+}
+
+bool ParseByteSize(const std::string& text, std::uint64_t max, std::uint64_t* bytes) {
+  std::size_t digits = text.find_first_not_of("0123456789");
+  std::string unit = digits == std::string::npos ? "" : text.substr(digits);
+  int shift = 0;
+  if (unit == "K" || unit == "k")
+    shift = 10;
+  else if (unit == "M" || unit == "m")
+    shift = 20;
+  else if (unit == "G" || unit == "g")
+    shift = 30;
+  else if (!unit.empty())
+    return false;
+  std::uint64_t number = 0;
+  if (!ParseNumber(text.substr(0, digits), 1, max >> shift, &number)) return false;
+  *bytes = number << shift;
+  return true;
+}
+
 }  // namespace zev::zevhost

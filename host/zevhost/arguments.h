@@ -1,6 +1,7 @@
 // Command-line words of zevhost: positional words and "--name value" options.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,5 +30,15 @@ class Arguments {
   std::multimap<std::string, std::string> options_;
   std::string error_;
 };
+
+// A decimal number from `min` to `max`, digits only: no sign, blank or
+// trailing text, and nothing that overflows on the way.
+bool ParseNumber(const std::string& text, std::uint64_t min, std::uint64_t max,
+                 std::uint64_t* value);
+
+// A size in bytes, at least 1: "1000", "64K", "512M", "2G" (the unit in
+// either case). A size of more than `max` bytes, or one that does not fit
+// in 64 bits, is refused.
+bool ParseByteSize(const std::string& text, std::uint64_t max, std::uint64_t* bytes);
 
 }  // namespace zev::zevhost

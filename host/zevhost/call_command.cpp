@@ -103,6 +103,13 @@ int RunCallCommand(int argc, char** argv) {
     PrintUsage();
     return kExitUsage;
   }
+  // checkFlag: 0 or 1 here, and the check entry points take any 32-bit value.
+  std::uint64_t checkFlag = 1;
+  if (args.Has("check") && !ParseNumber(args.Value("check"), 0, INT32_MAX, &checkFlag)) {
+    Complain("--check takes a number from 0 to " + std::to_string(INT32_MAX) + ", not \"" +
+             args.Value("check") + "\"");
+    return kExitUsage;
+  }
   std::vector<platform::BoxAnswer> script;
   for (const std::string& answer : args.Values("answer")) {
     platform::BoxAnswer a;
@@ -208,10 +215,8 @@ int RunCallCommand(int argc, char** argv) {
   } else if (entry == "ZEVPOSTUNSEG") {
     result = reinterpret_cast<ZevPostUnsegFn>(symbol)(m, md, x, operands[0].c_str(), 0);
   } else if (entry == "ZEVCHECKSEG") {
-    std::string check = args.Value("check", "1");
-    result =
-        reinterpret_cast<ZevCheckSegFn>(symbol)(operands[0].c_str(), nullptr, operands[1].c_str(),
-                                                0, static_cast<int32_t>(std::atoi(check.c_str())));
+    result = reinterpret_cast<ZevCheckSegFn>(symbol)(
+        operands[0].c_str(), nullptr, operands[1].c_str(), 0, static_cast<int32_t>(checkFlag));
   }
   api::SetHostCallbacks(previous);
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis_library.h"
 #include "commands.h"
 #include "exit_session.h"
 #include "terminal.h"
@@ -17,6 +18,7 @@
 #include "zev/plainwise/zevplw.h"
 #include "zev/platform/c_buffer.h"
 #include "zev/platform/file_ops.h"
+#include "zev/platform/removal_at_signal.h"
 #include "zev/platform/temp_file.h"
 #include "zev/workbench/markup_table.h"
 #include "zev/workbench/text_encoding.h"
@@ -46,8 +48,10 @@ const char* const kCheckUsage =
     "  --dict FILE     a dictionary of the writer's words\n"
     "  --terms FILE    the term file (terms are neither misspelt nor noun strings)\n"
     "Ctrl-C asks whether to stop the analysis.\n"
-    "Exit codes: 0 nothing found (or every finding applied), 1 findings, 2 the\n"
-    "command line or its inputs were wrong, 4 the check or the write-back failed.\n";
+    "A segment too long for the analysis is left unchecked with a warning.\n"
+    "Exit codes: 0 nothing found (or every finding applied), 1 findings or segments\n"
+    "left unchecked, 2 the command line or its inputs were wrong, 4 the check or the\n"
+    "write-back failed.\n";
 
 namespace {
 
@@ -55,15 +59,15 @@ namespace {
 // put into it is given back at the end, and the files unlocked.
 class Analysis {
  public:
-  Analysis() {
+  explicit Analysis(const AnalysisLibrary& plw) : plw_(plw) {
     void* block = nullptr;
     if (UtlAlloc(&block, 0, sizeof(PlwContext), ZEV_REPORT) != 0)
       context_ = static_cast<PlwContext*>(block);
   }
   ~Analysis() {
     if (context_ == nullptr) return;
-    PLWUnLockFileList(context_);
-    PLWFreeContext(context_);
+    plw_.unlockFileList(context_);
+    plw_.freeContext(context_);
     void* block = context_;
     UtlAlloc(&block, 0, 0, ZEV_NOMSG);
     UtlTerminateUtils();
@@ -73,17 +77,18 @@ class Analysis {
   PlwContext* get() const { return context_; }
 
  private:
+  const AnalysisLibrary& plw_;
   PlwContext* context_ = nullptr;
 };
 
 // Turns Ctrl-C into the progress dialog's Cancel while alive.
 class CancelOnInterrupt {
  public:
-  explicit CancelOnInterrupt(PlwContext* context)
-      : watcher_([this, context] {
+  CancelOnInterrupt(const AnalysisLibrary& plw, PlwContext* context)
+      : watcher_([this, &plw, context] {
           bool passed = false;
           while (!done_.load()) {
-            if (!passed && Interrupted()) passed = PLWProgressCancel(context) != 0;
+            if (!passed && Interrupted()) passed = plw.progressCancel(context) != 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
           }
         }) {}
@@ -120,7 +125,8 @@ class Printer {
   int codePage_;
 };
 
-void PrintFinding(PlwContext* context, const PLWFINDING& finding, const Printer& printer) {
+void PrintFinding(const AnalysisLibrary& plw, PlwContext* context, const PLWFINDING& finding,
+                  const Printer& printer) {
   plainwise::FindingMessage message = plainwise::SplitFindingMessage(finding.message, finding.rule);
   std::string id = finding.line;
   // The rule id as the engine wrote it: the fourth field of the line.
@@ -134,9 +140,9 @@ void PrintFinding(PlwContext* context, const PLWFINDING& finding, const Printer&
   }
   std::string ruleId = fields.size() == 4 ? fields[3] : "?";
   uint16_t start = finding.start, extent = finding.extent;
-  PLWConvertToSourcePos(context, finding.segment, &start, &extent);
+  plw.convertToSourcePos(context, finding.segment, &start, &extent);
   std::printf("segment %u, column %u: %s (%s)", finding.segment, static_cast<unsigned>(start) + 1,
-              ruleId.c_str(), PLWGetExcptFromType(finding.rule));
+              ruleId.c_str(), plw.ruleTitle(finding.rule));
   if (message.hasProblem) std::printf(": \"%s\"", printer.Utf8(message.problem).c_str());
   std::printf("\n");
   if (!message.description.empty())
@@ -181,7 +187,8 @@ struct Change {
 // marked text overlaps one applied already, or no longer stands where the
 // finding says, is left. Applied findings are marked dismissed. Returns the
 // number applied.
-uint32_t ApplyFirstProposals(PlwContext* context, PLWRESULTS* results, const Printer& printer) {
+uint32_t ApplyFirstProposals(const AnalysisLibrary& plw, PlwContext* context, PLWRESULTS* results,
+                             const Printer& printer) {
   std::vector<Change> changes;
   for (uint32_t i = 0; i < results->count; ++i) {
     PLWFINDING& finding = results->findings[i];
@@ -191,7 +198,7 @@ uint32_t ApplyFirstProposals(PlwContext* context, PLWRESULTS* results, const Pri
     uint16_t start = finding.start, extent = finding.extent;
     uint16_t length = extent;
     if (message.hasProblem) {
-      PLWConvertToSourcePos(context, finding.segment, &start, &extent);
+      plw.convertToSourcePos(context, finding.segment, &start, &extent);
       length = static_cast<uint16_t>(message.problem.size());
     }
     changes.push_back({&finding, start, length, message.proposals.front(), message.problem});
@@ -218,8 +225,8 @@ uint32_t ApplyFirstProposals(PlwContext* context, PLWRESULTS* results, const Pri
       continue;
     }
     uint16_t kind = change.proposal.insertion ? PLW_PROPOSAL_INSERT : PLW_PROPOSAL_REPLACE;
-    if (PLWUseProposal(context, change.finding->segment, change.position, change.length,
-                       change.proposal.text.c_str(), kind) == 0)
+    if (plw.useProposal(context, change.finding->segment, change.position, change.length,
+                        change.proposal.text.c_str(), kind) == 0)
       continue;
     limit = change.position;
     change.finding->dismissed = 1;
@@ -268,7 +275,16 @@ int RunCheckCommand(int argc, char** argv) {
     Complain(error);
     return kExitUsage;
   }
-  std::optional<platform::TempFile> results = platform::TempFile::Create("zevcheck.res");
+  // A kill (SIGTERM, a closed output pipe, a second Ctrl-C) removes the
+  // results file too; each run makes a new one, so none left by a crash is
+  // ever read.
+  platform::RemovalAtSignal removal;
+  std::optional<platform::TempFile> results;
+  {
+    platform::SignalsHeld held;
+    results = platform::TempFile::Create("zevcheck.res");
+    if (results) removal.Add(results->path());
+  }
   if (!results) {
     Complain("cannot make a temporary results file in " + platform::TempDirectory());
     return kExitCheckFailed;
@@ -288,25 +304,32 @@ int RunCheckCommand(int argc, char** argv) {
   std::vector<char*> vector;
   for (std::string& word : words) vector.push_back(word.data());
 
+  std::string missing;
+  const AnalysisLibrary* library = LoadAnalysisLibrary(&missing);
+  if (library == nullptr) {
+    Complain("cannot check " + doc.name + ": " + missing);
+    return kExitCheckFailed;
+  }
+  const AnalysisLibrary& plw = *library;
   TerminalBoxes boxes(answers);
-  Analysis analysis;
+  Analysis analysis(plw);
   PlwContext* context = analysis.get();
   if (context == nullptr) return kExitCheckFailed;
-  SetupUtils(nullptr, nullptr);
+  plw.setupUtils(nullptr, nullptr);
   uint8_t given = 0;
-  if (CheckCmdLine(static_cast<uint16_t>(vector.size()), vector.data(), context, &given) == 0)
+  if (plw.checkCmdLine(static_cast<uint16_t>(vector.size()), vector.data(), context, &given) == 0)
     return kExitUsage;
-  CancelOnInterrupt cancel(context);
-  bool ok = PLWLockFileList(context) != 0 && PLWHandlers(nullptr) != 0 &&
-            PLWCreateFolderStruct(context, PLW_WORKING_FOLDER) != 0;
+  CancelOnInterrupt cancel(plw, context);
+  bool ok = plw.lockFileList(context) != 0 && plw.handlers(nullptr) != 0 &&
+            plw.createFolderStruct(context, PLW_WORKING_FOLDER) != 0;
   if (ok) {
     context->currentTriple = 0;
     context->resultsLockIndex = 2;
     platform::CopyToBuffer(names[0], context->documentPath, sizeof context->documentPath);
     platform::CopyToBuffer(names[1], context->workbenchSegFile, sizeof context->workbenchSegFile);
     platform::CopyToBuffer(names[2], context->resultsPath, sizeof context->resultsPath);
-    ok = PLWPrepFile(context) != 0 && PLWCopySegFile(context) != 0 &&
-         PLWLoadPLWResults(context, 0) != 0;
+    ok = plw.prepFile(context) != 0 && plw.copySegFile(context) != 0 &&
+         plw.loadResults(context, 0) != 0;
   }
   if (!ok) {
     Complain("the check of " + doc.name + " failed" + (Interrupted() ? " (interrupted)" : ""));
@@ -314,20 +337,25 @@ int RunCheckCommand(int argc, char** argv) {
   }
   PLWRESULTS& found = context->results[0];
   Printer printer(table.DocumentCodePage());
-  for (uint32_t i = 0; i < found.count; ++i) PrintFinding(context, found.findings[i], printer);
+  for (uint32_t i = 0; i < found.count; ++i) PrintFinding(plw, context, found.findings[i], printer);
   PrintSummary(doc.name, found);
-  uint32_t remaining = found.count;
+  // A segment left unchecked is no clean bill: the exit code says findings.
+  uint32_t unchecked = context->segmentsNotChecked;
+  if (unchecked > 0)
+    std::printf("%s: %u %s not checked (too long for the analysis; see the warnings)\n",
+                doc.name.c_str(), unchecked, unchecked == 1 ? "segment" : "segments");
+  uint32_t remaining = found.count + unchecked;
   if (args.Has("apply-proposals")) {
-    uint32_t applied = ApplyFirstProposals(context, &found, printer);
+    uint32_t applied = ApplyFirstProposals(plw, context, &found, printer);
     remaining -= applied;
     if (applied > 0) {
       // The core services change the folder's two files under its lock and
       // journal, as the other commands of zevhost change a folder.
-      if (PLWWriteDoc(context) == 0) {
+      if (plw.writeDoc(context) == 0) {
         Complain("the changes of " + doc.name + " cannot be written back; it is left as it was");
         return kExitCheckFailed;
       }
-      if (PLWSavePLWResults(context, 0) == 0) {
+      if (plw.saveResults(context, 0) == 0) {
         Complain("the results of " + doc.name + " cannot be saved");
         return kExitCheckFailed;
       }

@@ -68,9 +68,8 @@ bool ParseCommandLine(int argc, char** argv, int first, const std::vector<std::s
   }
   if (args->Has("wait")) {
     std::string text = args->Value("wait");
-    char* end = nullptr;
-    long seconds = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || seconds < 0 || seconds > 86400) {
+    std::uint64_t seconds = 0;
+    if (!ParseNumber(text, 0, 86400, &seconds)) {
       Complain("--wait takes a number of seconds (0 to 86400), not \"" + text + "\"");
       *exitCode = kExitUsage;
       return false;

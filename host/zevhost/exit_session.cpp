@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "zev/platform/code_page.h"
+#include "zev/platform/removal_at_signal.h"
 #include "zev/platform/window_message.h"
 #include "zev/zev_api_host.h"
 
@@ -17,10 +18,15 @@ volatile std::sig_atomic_t gInterrupted = 0;
 // The cancel flag of the session that is running an entry point.
 std::int16_t* volatile gCancelFlag = nullptr;
 
+// A second Ctrl-C ends the program at once, its scratch files removed.
+extern "C" void OnSecondInterrupt(int signal) {
+  platform::EndBySignal(signal);
+}
+
 extern "C" void OnInterrupt(int) {
   gInterrupted = 1;
   if (gCancelFlag != nullptr) *gCancelFlag = 1;
-  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGINT, OnSecondInterrupt);
 }
 
 // Marks the session's cancel flag as the one Ctrl-C sets while alive.

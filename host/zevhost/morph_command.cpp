@@ -125,11 +125,11 @@ int RunMorphCommand(int argc, char** argv) {
     return kExitUsage;
   }
   const std::string& request = words[1];
-  int codePage =
-      std::atoi(args.Value("code-page", std::to_string(platform::OemCodePage())).c_str());
-  int value = std::atoi(args.Value("value", "0").c_str());
-  if (codePage <= 0 || codePage > 65535 || value < 0 || value > 65535) {
-    Complain("--code-page and --value take numbers from 0 to 65535");
+  std::uint64_t codePage = 0, value = 0;
+  if (!ParseNumber(args.Value("code-page", std::to_string(platform::OemCodePage())), 1, 65535,
+                   &codePage) ||
+      !ParseNumber(args.Value("value", "0"), 0, 65535, &value)) {
+    Complain("--code-page takes a number from 1 to 65535, --value one from 0 to 65535");
     return kExitUsage;
   }
 

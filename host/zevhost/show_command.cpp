@@ -91,9 +91,8 @@ int RunShowCommand(int argc, char** argv) {
   std::vector<platform::BoxAnswer> answers;
   if (!ScriptedAnswers(args, &answers)) return kExitUsage;
   const std::string& word = args.positional()[2];
-  char* end = nullptr;
-  unsigned long number = std::strtoul(word.c_str(), &end, 10);
-  if (word.empty() || *end != '\0' || number == 0 || number > 0xFFFF) {
+  std::uint64_t number = 0;
+  if (!ParseNumber(word, 1, 0xFFFF, &number)) {
     Complain("\"" + word + "\" is not a segment number (1 to 65535)");
     return kExitUsage;
   }

@@ -76,24 +76,8 @@ namespace {
 
 constexpr std::uint64_t kDefaultMaxSize = std::uint64_t{1} << 30;
 
-// "1000", "64K", "512M", "2G".
-bool ParseSize(const std::string& text, std::uint64_t* bytes) {
-  if (text.empty() || text.size() > 15) return false;
-  std::size_t digits = text.find_first_not_of("0123456789");
-  if (digits == 0) return false;
-  std::uint64_t value = std::stoull(text.substr(0, digits));
-  std::string unit = digits == std::string::npos ? "" : text.substr(digits);
-  if (unit == "K" || unit == "k")
-    value <<= 10;
-  else if (unit == "M" || unit == "m")
-    value <<= 20;
-  else if (unit == "G" || unit == "g")
-    value <<= 30;
-  else if (!unit.empty())
-    return false;
-  *bytes = value;
-  return value > 0;
-}
+// The largest size a file can have.
+constexpr std::uint64_t kLargestMaxSize = INT64_MAX;
 
 // Reads the translations of the file into `intake`; false with the
 // complaint made when the file itself is wrong.
@@ -166,9 +150,11 @@ int RunTranslateCommand(int argc, char** argv) {
     return kExitUsage;
   }
   std::uint64_t maxSize = kDefaultMaxSize;
-  if (args.Has("max-size") && !ParseSize(args.Value("max-size"), &maxSize)) {
-    Complain("--max-size takes a number of bytes (with K, M or G), not \"" +
-             args.Value("max-size") + "\"");
+  if (args.Has("max-size") && !ParseByteSize(args.Value("max-size"), kLargestMaxSize, &maxSize)) {
+    Complain(
+        "--max-size takes a size in bytes, with K, M or G for kilo-, mega- or gigabytes, "
+        "from 1 to " +
+        std::to_string(kLargestMaxSize) + " bytes; not \"" + args.Value("max-size") + "\"");
     return kExitUsage;
   }
   OpenDocument doc;

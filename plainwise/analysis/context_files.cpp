@@ -53,8 +53,12 @@ bool LockEntry(PlwContext* context, std::size_t index, bool report) {
   std::string name(ListEntry(context, index));
   ZEVHFILE handle = 0;
   uint16_t action = 0;
-  uint16_t code = UtlOpen(name.c_str(), &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL,
-                          ZEV_OPEN_OR_CREATE, ZEV_MODE_READ, 0, ZEV_NOMSG);
+  // A document that is missing is reported, not made: an empty one made
+  // here would be checked in its place. The segmented file and the results
+  // are made again by the run.
+  uint16_t openFlag = index % 3 == 0 ? ZEV_OPEN_EXISTING : ZEV_OPEN_OR_CREATE;
+  uint16_t code = UtlOpen(name.c_str(), &handle, &action, 0, ZEV_ATTRIBUTE_NORMAL, openFlag,
+                          ZEV_MODE_READ, 0, ZEV_NOMSG);
   if (code != ZEV_NO_ERROR) {
     if (report) ShowError(context, kMessageFileMissing, {name});
     return false;

@@ -30,9 +30,10 @@ void SetField(char (&field)[N], std::string_view text);
 // taken as they stand); nothing when it does not exist.
 std::optional<ZEVFINDDATA> FindFile(const std::string& path);
 
-// Locks list entry `index` (opens it, creating it when missing, and keeps
-// the handle); message 43 when that fails and `report` is set. Locking an
-// entry that is locked already succeeds.
+// Locks list entry `index` (opens it and keeps the handle); a missing
+// segmented or results file is created, a missing document is a failure.
+// Message 43 when that fails and `report` is set. Locking an entry that is
+// locked already succeeds.
 bool LockEntry(PlwContext* context, std::size_t index, bool report);
 // Closes an entry's handle; a file that its lock created and that is still
 // empty is deleted again.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "context_files.h"
+#include "messages.h"
 #include "segment_conversion.h"
 #include "zev/exits/entry_guard.h"
 
@@ -10,6 +11,8 @@ namespace zev::plainwise {
 namespace {
 
 constexpr std::size_t kWriteChunk = 65536;
+// Findings place themselves in their line with 16-bit positions.
+constexpr std::size_t kLongestLine = 0xFFFF;
 
 // An open file of the core services, closed at the end of the scope.
 class OutputFile {
@@ -55,6 +58,7 @@ std::string EngineInputPath(const std::string& workingSegmentedFile) {
 bool WriteEngineInput(PlwContext* context) {
   std::string path = EngineInputPath(context->workingSegFile);
   SetField(context->engineInputFile, path);
+  context->segmentsNotChecked = 0;
   OutputFile file(path, context->ownerWindow);
   if (!file.ok()) return false;
   std::string out;
@@ -66,7 +70,17 @@ bool WriteEngineInput(PlwContext* context) {
     for (; written + 1 < n; ++written) out += "\r\n";
     if (segment->text != nullptr && segment->text[0] != '\0') {
       if (!ConvertSegment(context, segment->text, segment->status, &pieces)) return false;
-      out += EngineLineOf(pieces);
+      std::string line = EngineLineOf(pieces);
+      if (line.size() <= kLongestLine) {
+        out += line;
+      } else {
+        // Findings beyond the positions could not be placed: the segment
+        // stays unchecked (an empty line keeps the numbers), and says so.
+        ++context->segmentsNotChecked;
+        ShowWarning(context, kMessageSegmentNotChecked,
+                    {std::to_string(n), context->documentPath, std::to_string(line.size()),
+                     std::to_string(kLongestLine)});
+      }
     }
     out += "\r\n";
     written = n;

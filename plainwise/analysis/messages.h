@@ -25,6 +25,8 @@ inline constexpr std::uint16_t kMessageSegmentMarkup = 613;    // segment
 inline constexpr std::uint16_t kMessageBadSwitch = 937;        // switch text
 inline constexpr std::uint16_t kMessageNoArguments = 940;
 inline constexpr std::uint16_t kMessageSaveChanges = 955;  // question: document path
+// segment, document, bytes, the longest line the analysis takes
+inline constexpr std::uint16_t kMessageSegmentNotChecked = 958;
 // The core services' own message for a file that cannot be written.
 inline constexpr std::uint16_t kMessageCannotWrite = 1004;  // path, why
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "zev/platform/removal_at_signal.h"
 #include "zev/platform/temp_file.h"
 
 namespace zev::simulators {
@@ -32,12 +33,12 @@ class ScratchFiles {
   void RemoveAtInterrupt(const std::string& path);
 
  private:
+  platform::RemovalAtSignal removal_;
   std::string stem_;
   bool keep_;
   std::string directory_;
   std::map<int, platform::TempFile> temporary_;
   std::map<int, std::string> fixed_;
-  std::vector<std::string> others_;
 };
 
 }  // namespace zev::simulators

@@ -167,16 +167,26 @@ TEST_F(Editor, AFailedReadLeavesTheDocumentAsItWas) {
   // A zero byte would cut its segment's text short when it is written back.
   WriteFile(Path("zero.seg"), std::string(":qff n=1.abc\0def:eqff.", 21));
   EXPECT_EQ(ZEVBFileRead(Path("zero.seg").c_str(), &document_), ZEV_ERROR_INVALID_DATA);
-  WriteFile(Path("long.seg"), ":qff n=1." + std::string(65535, 'x') + ":eqff.");
-  EXPECT_EQ(ZEVBFileRead(Path("long.seg").c_str(), &document_), ZEV_ERROR_INVALID_DATA);
   ASSERT_EQ(document_.segmentCount, 1u);
   EXPECT_STREQ(ZEVBGetSeg(&document_, 1)->text, "kept");
-  WriteFile(Path("longest.seg"), ":qff n=1." + std::string(65534, 'x') + ":eqff.");
-  EXPECT_EQ(ZEVBFileRead(Path("longest.seg").c_str(), &document_), 0);
-  EXPECT_EQ(ZEVBGetSeg(&document_, 1)->size, 65535);
   EXPECT_EQ(ZEVBFreeSegs(&document_), 0);
   EXPECT_EQ(document_.segmentCount, 0u);
   EXPECT_EQ(document_.segments, nullptr);
+}
+
+// A segment longer than its 16-bit size counts is read whole, and written
+// back whole; only texts put into a segment stay within the size.
+TEST_F(Editor, LongSegmentsAreReadAndWrittenWhole) {
+  const std::string longest = ":qff n=1." + std::string(65533, 'x') + ":eqff.";
+  const std::string longer = ":qff n=2." + std::string(70000, 'y') + "\n:eqff.";
+  Read(longest + longer + ":qff n=3.short:eqff.");
+  ASSERT_EQ(document_.segmentCount, 3u);
+  EXPECT_EQ(ZEVBGetSeg(&document_, 1)->size, 65534);
+  EXPECT_EQ(ZEVBGetSeg(&document_, 2)->size, ZEVB_SIZE_LONG);
+  EXPECT_EQ(std::strlen(ZEVBGetSeg(&document_, 2)->text), 70001u);
+  EXPECT_EQ(Written(), longest + longer + ":qff n=3.short:eqff.");
+  EXPECT_EQ(ZEVBReplaceSeg(&document_, 3, std::string(65535, 'z').c_str()), ZEV_ERROR_INVALID_DATA);
+  EXPECT_STREQ(ZEVBGetSeg(&document_, 3)->text, "short");
 }
 
 struct ViewLog {

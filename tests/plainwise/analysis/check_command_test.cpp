@@ -3,8 +3,13 @@
 // there were any; a document changed since its import is segmented again;
 // files that another program holds are refused. Each check loads the
 // parser's dictionary (two seconds or so), so the cases are few.
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -133,6 +138,73 @@ TEST_F(CheckCommand, RefusalsAndFailures) {
   EXPECT_NE(r.err.find("Error 43"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(Segmented()), std::string::npos) << r.err;
   EXPECT_FALSE(platform::FileExists(kept));
+}
+
+// A segment longer than the findings' 16-bit positions reach is left
+// unchecked with a warning naming it; the others are checked, and the
+// exit code does not call the document clean.
+TEST_F(CheckCommand, ASegmentTooLongForTheAnalysisIsLeftWithAWarning) {
+  std::string sentence;
+  while (sentence.size() <= 70000) sentence += "connect the cable to the back of the printer and ";
+  Import(sentence + "stop.\n\nPress the the button.\n");
+  ZevhostRun r = bench_.Run({"check", "DOCS", "guide.txt"});
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_NE(r.err.find("Warning 958"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Segment 1 of "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("lines of up to 65535 bytes"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("segment 2, column 7: DUPWORD"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("guide.txt: 1 segment not checked"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("segment 1,"), std::string::npos) << r.out;
+}
+
+// A check ended by a signal removes its results file from the temporary
+// directory, and the next check is not troubled by the killed one.
+TEST_F(CheckCommand, AKilledCheckLeavesNoResultsFile) {
+  Import("Connect the cable to the the back of the printer.\n");
+  const std::string tmp = bench_.Scratch("tmp");
+  std::filesystem::create_directory(tmp);
+  // The engine waits for a writer of this profile, long after the check
+  // made its results file.
+  const std::string held = bench_.Scratch("held.prf");
+  ASSERT_EQ(mkfifo(held.c_str(), 0600), 0);
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(tmp))
+      names.push_back(e.path().filename().string());
+    return names;
+  };
+  const std::string program = ProgramDir() + "/zevhost";
+  for (int signal : {SIGTERM, SIGHUP, SIGPIPE}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int s : {SIGTERM, SIGHUP, SIGPIPE, SIGINT}) std::signal(s, SIG_DFL);
+      setenv("TMPDIR", tmp.c_str(), 1);
+      setenv("ZEV_ROOT", bench_.root().c_str(), 1);
+      int null = open("/dev/null", O_RDWR);
+      for (int fd : {0, 1, 2}) dup2(null, fd);
+      execl(program.c_str(), "zevhost", "check", "DOCS", "guide.txt", "--profile", held.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    bool started = false;
+    for (int wait = 0; wait < 2000 && !started; ++wait) {
+      for (const std::string& name : entries())
+        if (name.rfind("zevcheck-", 0) == 0) started = true;
+      if (!started) usleep(5000);
+    }
+    EXPECT_TRUE(started) << signal;
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+    EXPECT_EQ(entries(), std::vector<std::string>{}) << signal;
+  }
+  ScopedEnv tmpdir("TMPDIR", tmp.c_str());
+  ZevhostRun r = bench_.Run({"check", "DOCS", "guide.txt"});
+  EXPECT_EQ(r.code, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("DUPWORD"), std::string::npos) << r.out;
+  EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 
 TEST_F(CheckCommand, OnlyEnglishDocumentsAreChecked) {

@@ -24,6 +24,21 @@ class Frame : public PlwTest {
   }
 };
 
+// A document that is missing is reported (message 43 naming it) and not
+// made: an empty one would be checked in its place and found clean.
+TEST_F(Frame, ALockDoesNotMakeAMissingDocument) {
+  ASSERT_NE(Parse({"zevplwed", "/FILES=(" + Path("doc.txt") + "," + Path("doc.seg") + "," +
+                                   Path("doc.res") + ")"}),
+            0);
+  EXPECT_EQ(PLWLockFileList(context_), 0);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Error 43"});
+  EXPECT_NE(boxes_.boxes().back().text.find(Path("doc.txt")), std::string::npos);
+  EXPECT_EQ(PLWFileLock(context_, 0, 1), 0);
+  ASSERT_NE(PLWUnLockFileList(context_), 0);
+  for (const char* name : {"doc.txt", "doc.seg", "doc.res"})
+    EXPECT_FALSE(platform::FileExists(Path(name))) << name;
+}
+
 TEST_F(Frame, LocksCreateMissingFilesAndKeepThemFromOtherPrograms) {
   WriteFile(Path("doc.txt"), "Text.\n");
   ASSERT_NE(Parse({"zevplwed", "/FILES=(" + Path("doc.txt") + "," + Path("doc.seg") + "," +

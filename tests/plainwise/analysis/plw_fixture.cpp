@@ -130,9 +130,11 @@ void PlwTest::OpenDocument(const std::string& name, const std::string& text) {
   platform::MakeDirectories(Path("seg"));
   WriteFile(Path(name), text);
   std::string document = Path(name), segmented = Path("seg/" + name), results = Path(name + ".res");
-  ASSERT_NE(Parse({"zevplwed", "/FILES=(" + document + "," + segmented + "," + results + ")",
-                   "/MARKUP=PLWTEST", "/SRCLNG=English(U.S.)"}),
-            0);
+  // In double quotes: a name may hold blanks.
+  ASSERT_NE(
+      Parse({"zevplwed", "/FILES=(\"" + document + "\",\"" + segmented + "\",\"" + results + "\")",
+             "/MARKUP=PLWTEST", "/SRCLNG=English(U.S.)"}),
+      0);
   ASSERT_NE(PLWLockFileList(context_), 0);
   ASSERT_NE(PLWHandlers(nullptr), 0);
   ASSERT_NE(PLWCreateFolderStruct(context_, PLW_WORKING_FOLDER), 0);

@@ -307,9 +307,12 @@ class EditorTest : public QObject {
     // Twelve documents: the menu names ten; a finding of the second switches
     // to it.
     std::string list = TwoDocuments();
-    for (int i = 2; i < 12; ++i)
+    for (int i = 2; i < 12; ++i) {
+      // The documents are there (a missing one is refused at the start).
+      WriteText(root_ / ("more" + std::to_string(i) + ".txt"), "More.\n");
       for (const char* kind : {"txt", "seg", "res"})
         list += " " + (root_ / ("more" + std::to_string(i) + "." + kind)).string();
+    }
     auto editor =
         PreparedEditor({"zevplwed", QString::fromStdString(list + ")"), "/MARKUP=ZEVANSI"});
     QVERIFY(editor != nullptr);
@@ -466,6 +469,25 @@ class EditorTest : public QObject {
     QVERIFY(!boxes_.empty());
     QVERIFY(boxes_[0].title.find("43") != std::string::npos);
     QCOMPARE(ReadText(copy), std::string(kDocument));
+  }
+
+  // A document that is missing at the start is reported with message 43
+  // naming it, the editor closes, and no file is made in its place.
+  void aMissingDocumentIsReportedAndNotMade() {
+    fs::remove(Path("guide.txt"));
+    fs::remove(Path("guide.seg"));
+    fs::remove(Path("guide.res"));
+    {
+      EditorApp editor(Arguments());
+      editor.frame()->show();
+      QTRY_VERIFY_WITH_TIMEOUT(!editor.frame()->isVisible(), 5000);
+      QVERIFY(!editor.frame()->Prepared());
+    }
+    QCOMPARE(boxes_.size(), std::size_t{1});
+    QVERIFY(boxes_[0].title.find("43") != std::string::npos);
+    QVERIFY(boxes_[0].text.find(Path("guide.txt").string()) != std::string::npos);
+    for (const char* name : {"guide.txt", "guide.seg", "guide.res"})
+      QVERIFY2(!fs::exists(Path(name)), name);
   }
 
   void settingsRoundTrip() {

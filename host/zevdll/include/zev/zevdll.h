@@ -439,9 +439,14 @@ ZEVDLL uint16_t TAAnalyzeFile(const char* document, ZEVHWND owner, uint16_t flag
 #define ZEVB_STATUS_TRANSLATED 1
 #define ZEVB_STATUS_PROTECTED 2 /* not to be translated (every kind but 1) */
 
+/* The size of a segment whose text holds 65534 bytes or more: a segmented
+ * file's longer segments are read whole, and strlen counts them. Texts
+ * added or put in a segment (ZEVBAddSeg, ZEVBReplaceSeg) stay shorter. */
+#define ZEVB_SIZE_LONG 0xFFFF
+
 typedef struct ZEVBSEGMENT {
   char* text;          /* zero-terminated, allocated with UtlAlloc */
-  uint16_t size;       /* strlen(text) + 1 */
+  uint16_t size;       /* strlen(text) + 1, or ZEVB_SIZE_LONG */
   uint16_t kind;       /* ZEVB_KIND_* */
   uint16_t flags;      /* ZEVB_SEG_* */
   uint16_t status;     /* ZEVB_STATUS_* */
@@ -479,7 +484,7 @@ typedef struct ZEVBDOCUMENT {
 } ZEVBDOCUMENT;
 
 /* Reads a segmented file into the document (its old segments are freed
- * first). A segment longer than 65534 bytes is ZEV_ERROR_INVALID_DATA. */
+ * first). Segments are read whole, however long (see ZEVB_SIZE_LONG). */
 ZEVDLL uint16_t ZEVBFileRead(const char* path, ZEVBDOCUMENT* document);
 /* Writes the document as a segmented file, replacing `path` in one step. A
  * segment text holding segment markup is ZEV_ERROR_INVALID_DATA (nothing

@@ -146,10 +146,11 @@ typedef struct PlwContext {
   ZEVBDOCUMENT document;              /* the working segmented file, loaded */
   uint16_t changed;                   /* PLW_CHANGED_PROPOSAL */
   /* the library's own bookkeeping */
-  char* commandLine;    /* the joined arguments the file list points into */
-  uint8_t* lockCreated; /* per list entry: its lock created the file */
-  int32_t folderLock;   /* the working folder kept to this context: descriptor + 1 */
-  uint32_t endMarker;   /* used only by the find-and-change service */
+  char* commandLine;           /* the joined arguments the file list points into */
+  uint8_t* lockCreated;        /* per list entry: its lock created the file */
+  int32_t folderLock;          /* the working folder kept to this context: descriptor + 1 */
+  uint32_t segmentsNotChecked; /* of the last engine input: too long for the positions */
+  uint32_t endMarker;          /* used only by the find-and-change service */
 } PlwContext;
 
 /* ------------------------------------------------------------ the frame */
