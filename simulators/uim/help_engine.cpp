@@ -343,7 +343,9 @@ void RenderHelpModule(PanelContext& context, std::string_view tag) {
 
 void RenderInfoArea(PanelContext& context, std::string_view tag) {
   const bool print = context.print();
-  const int w = print ? 80 : context.width();
+  // A print panel lays its information out 80 columns wide, but never wider
+  // than the panel itself.
+  const int w = print ? std::min(context.width(), 80) : context.width();
   int depth = context.panel.info.depth;
   if (print) {
     depth = 8888;

@@ -41,11 +41,19 @@ struct LaidOutView {
 // Column positions of an entry line stop growing here.
 constexpr int kMaxEntryColumns = 1 << 20;
 
-int EntryWidth(int layout, int width) {
+// The width of one list entry for LAYOUT `layout`. The table holds the
+// widths of the 132- and the 80-column screen; an entry never gets more than
+// its share of the columns the panel has from `start` to its edge, so that a
+// narrower panel (or an indented body) keeps its entries inside it. On the
+// two screens, without indent, the share is the table's width.
+int EntryWidth(int layout, int width, int start) {
   static constexpr int kWide[] = {130, 63, 41, 30, 23, 19, 16};
   static constexpr int kNarrow[] = {78, 37, 24, 17, 13, 10, 6};
-  int index = std::clamp(layout, 1, 7) - 1;
-  return width > 80 ? kWide[index] : kNarrow[index];
+  const int index = std::clamp(layout, 1, 7) - 1;
+  const int entries = index + 1;
+  const int separator = entries == 2 ? 4 : 3;
+  const int share = (width - start - separator * (entries - 1)) / entries;
+  return std::max(std::min(width > 80 ? kWide[index] : kNarrow[index], share), 1);
 }
 
 class ListArea {
@@ -147,8 +155,8 @@ void ListArea::EmitActions() {
 
 LaidOutView ListArea::LayOut(const ListView& view) const {
   const platform::LeadByteTable& lead = context_.engine.lead;
-  const int entryWidth = EntryWidth(view.layout, width_);
   const int start = 2 + frame_.indent;
+  const int entryWidth = EntryWidth(view.layout, width_, start);
   const int entryEnd = start + entryWidth;  // first column behind the entry
 
   struct Slot {
