@@ -1,11 +1,15 @@
 // The bytes a scan over a line stops at, found fast: a few single bytes
-// through the C library's strcspn, which looks at many bytes at a time; a
-// larger set (lead bytes of a double-byte code page) through a table.
+// sixteen at a time (compared all at once where the processor can), a larger
+// set (lead bytes of a double-byte code page) through a table.
 #pragma once
 
 #include <array>
-#include <cstring>
-#include <string>
+#include <cstddef>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zev::exits {
 
@@ -22,35 +26,45 @@ class ByteStops {
   bool operator[](unsigned char byte) const { return table_[byte]; }
 
   // The first stop at or after `pos` in `text`; text.size() when none.
-  std::size_t Next(const std::string& text, std::size_t pos) const {
+  std::size_t Next(std::string_view text, std::size_t pos) const {
     const std::size_t size = text.size();
-    if (!fewBytes_) {
-      while (pos < size && !table_[static_cast<unsigned char>(text[pos])]) ++pos;
-      return pos;
+    const char* data = text.data();
+#if defined(__SSE2__)
+    if (count_ != 0 && count_ <= kFew && pos < size) {
+      for (; size - pos >= 16; pos += 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        __m128i hits = _mm_cmpeq_epi8(chunk, splats_[0]);
+        for (std::size_t i = 1; i < count_; ++i)
+          hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, splats_[i]));
+        if (int mask = _mm_movemask_epi8(hits))
+          return pos + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(mask)));
+      }
     }
-    const char* data = text.c_str();
-    while (pos < size) {
-      pos += std::strcspn(data + pos, reject_.data());
-      // strcspn ends at a zero byte too, which may be part of the text.
-      if (pos >= size || table_[static_cast<unsigned char>(data[pos])])
-        return pos < size ? pos : size;
-      ++pos;
-    }
-    return size;
+#endif
+    while (pos < size && !table_[static_cast<unsigned char>(data[pos])]) ++pos;
+    return pos;
   }
 
  private:
+  static constexpr std::size_t kFew = 16;
+
   void Seal() {
-    std::size_t count = 0;
-    for (int b = 1; b < 256 && count < reject_.size(); ++b)
-      if (table_[b]) reject_[count++] = static_cast<char>(b);
-    fewBytes_ = count < reject_.size() - 1;
-    reject_[fewBytes_ ? count : 0] = '\0';
+    count_ = 0;
+    for (int b = 0; b < 256; ++b) {
+      if (!table_[b]) continue;
+#if defined(__SSE2__)
+      if (count_ < kFew) splats_[count_] = _mm_set1_epi8(static_cast<char>(b));
+#endif
+      ++count_;
+    }
   }
 
   std::array<bool, 256> table_{};
-  std::array<char, 17> reject_{};
-  bool fewBytes_ = true;
+  std::size_t count_ = 0;  // stops in the table
+#if defined(__SSE2__)
+  // The first kFew stops, each in every byte of a vector.
+  __m128i splats_[kFew] = {};
+#endif
 };
 
 }  // namespace zev::exits
