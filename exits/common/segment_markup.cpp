@@ -109,10 +109,8 @@ void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* coun
   *openKind = kind;
 }
 
-void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
-                  SegmentNumberText* held) {
-  // The end tag, the start tag and its number go out in one piece.
-  char tags[32];
+std::size_t FormatSegmentStart(char (&tags)[32], int kind, int* openKind, std::uint32_t* counter,
+                               SegmentNumberText* held) {
   std::size_t size = 0;
   if (*openKind != kNoSegment) {
     std::memcpy(tags, EndTag(*openKind).data(), 6);
@@ -140,8 +138,15 @@ void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* coun
   std::memcpy(tags + size + 7, held->digits, held->size);
   size += 7 + held->size;
   tags[size++] = '.';
-  out->append(tags, size);
   *openKind = kind;
+  return size;
+}
+
+void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
+                  SegmentNumberText* held) {
+  // The end tag, the start tag and its number go out in one piece.
+  char tags[32];
+  out->append(tags, FormatSegmentStart(tags, kind, openKind, counter, held));
 }
 
 int SegmentKindAt(std::string_view text, std::size_t pos) {

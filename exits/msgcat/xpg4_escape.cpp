@@ -153,7 +153,8 @@ void EscapeLine(std::string_view in, EscapeContext* context, std::string* out) {
     if (pos >= in.size()) break;
     if (IsStartTagAt(in, pos)) {
       context->inTranslatable = !NotTranslatableTag(in, pos);
-      if (context->inTranslatable) context->segment.assign(exits::SegmentNumberDigits(in.substr(pos)));
+      if (context->inTranslatable)
+        context->segment.assign(exits::SegmentNumberDigits(in.substr(pos)));
       pos += 3;
       continue;
     }

@@ -86,8 +86,8 @@ class Importer {
 
  private:
   void Start(int kind) {
-    exits::StartSegment(out_.pending(), kind, &openKind_, counter_, &number_);
-    out_.FlushIfFull();
+    char tags[32];
+    out_.WritePiece(tags, exits::FormatSegmentStart(tags, kind, &openKind_, counter_, &number_));
   }
   void Write(std::string_view text) { out_.Write(text); }
 
@@ -381,9 +381,9 @@ class Importer {
   exits::LineReader reader_;
   exits::PassOutput out_;
   Message message_;
-  std::string key_;               // the key of the message being joined
-  std::int64_t lineStart_ = 0;    // where the line being handled starts
-  bool lost_ = false;             // a refused message could not be read again
+  std::string key_;             // the key of the message being joined
+  std::int64_t lineStart_ = 0;  // where the line being handled starts
+  bool lost_ = false;           // a refused message could not be read again
   std::uint32_t* counter_;
   exits::SegmentNumberText number_;
   int openKind_ = exits::kNoSegment;

@@ -30,15 +30,14 @@ class ByteStops {
     const std::size_t size = text.size();
     const char* data = text.data();
 #if defined(__SSE2__)
-    if (count_ != 0 && count_ <= kFew && pos < size) {
-      for (; size - pos >= 16; pos += 16) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
-        __m128i hits = _mm_cmpeq_epi8(chunk, splats_[0]);
-        for (std::size_t i = 1; i < count_; ++i)
-          hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, splats_[i]));
-        if (int mask = _mm_movemask_epi8(hits))
-          return pos + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(mask)));
-      }
+    if (count_ != 0 && count_ <= kFew && pos < size && size >= 16) {
+      for (; size - pos >= 16; pos += 16)
+        if (unsigned hits = Hits(data + pos))
+          return pos + static_cast<unsigned>(__builtin_ctz(hits));
+      if (pos == size) return size;
+      // The last bytes: the final sixteen of the text, less those before pos.
+      unsigned hits = Hits(data + size - 16) >> (16 - (size - pos));
+      return hits != 0 ? pos + static_cast<unsigned>(__builtin_ctz(hits)) : size;
     }
 #endif
     while (pos < size && !table_[static_cast<unsigned char>(data[pos])]) ++pos;
@@ -47,6 +46,17 @@ class ByteStops {
 
  private:
   static constexpr std::size_t kFew = 16;
+
+#if defined(__SSE2__)
+  // One bit for each of the sixteen bytes at `at` that is a stop.
+  unsigned Hits(const char* at) const {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i hits = _mm_cmpeq_epi8(chunk, splats_[0]);
+    for (std::size_t i = 1; i < count_; ++i)
+      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, splats_[i]));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  }
+#endif
 
   void Seal() {
     count_ = 0;

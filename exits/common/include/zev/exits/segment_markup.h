@@ -33,6 +33,10 @@ struct SegmentNumberText {
 };
 void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
                   SegmentNumberText* held);
+// The same into `tags` (end tag and start tag, 6 + 7 + 10 + 1 bytes at
+// most), for writers that copy it on whole; its length.
+std::size_t FormatSegmentStart(char (&tags)[32], int kind, int* openKind, std::uint32_t* counter,
+                               SegmentNumberText* held);
 
 // The writer as one object, for exits that keep no exported counter.
 struct SegmentWriter {
