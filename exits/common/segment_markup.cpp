@@ -109,7 +109,7 @@ void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* coun
   *openKind = kind;
 }
 
-std::size_t FormatSegmentStart(char (&tags)[32], int kind, int* openKind, std::uint32_t* counter,
+std::size_t FormatSegmentStart(char* tags, int kind, int* openKind, std::uint32_t* counter,
                                SegmentNumberText* held) {
   std::size_t size = 0;
   if (*openKind != kNoSegment) {
@@ -135,8 +135,10 @@ std::size_t FormatSegmentStart(char (&tags)[32], int kind, int* openKind, std::u
   }
   held->number = *counter;
   std::memcpy(tags + size, StartTagPrefix(kind).data(), 7);
-  std::memcpy(tags + size + 7, held->digits, held->size);
-  size += 7 + held->size;
+  size += 7;
+  // Byte by byte: the digits were just counted up a byte at a time, and a
+  // wider read of them would wait for those writes.
+  for (int i = 0; i < held->size; ++i) tags[size++] = held->digits[i];
   tags[size++] = '.';
   *openKind = kind;
   return size;
@@ -145,7 +147,7 @@ std::size_t FormatSegmentStart(char (&tags)[32], int kind, int* openKind, std::u
 void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
                   SegmentNumberText* held) {
   // The end tag, the start tag and its number go out in one piece.
-  char tags[32];
+  char tags[kSegmentTagsSize];
   out->append(tags, FormatSegmentStart(tags, kind, openKind, counter, held));
 }
 

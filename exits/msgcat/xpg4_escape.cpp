@@ -27,7 +27,23 @@ bool NotTranslatableTag(std::string_view line, std::size_t pos) {
 
 // Escapes that the catalogue compiler reads with the character after them.
 bool IsKnownEscapeLetter(char c) {
-  return c != '\0' && std::strchr("bfnrtvBFNRTV0123456789", c) != nullptr;
+  switch (c) {
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+    case 'v':
+    case 'B':
+    case 'F':
+    case 'N':
+    case 'R':
+    case 'T':
+    case 'V':
+      return true;
+    default:
+      return c >= '0' && c <= '9';
+  }
 }
 
 bool IsHexDigit(char c) {

@@ -61,6 +61,7 @@ class Importer {
       stops_[0][1].Add(static_cast<unsigned char>(ends_.pairs[i] >> 8));
     }
     SetQuoteStops('\0');
+    backslash_.Add('\\');
   }
 
   // False when a line could not be read again (an input that cannot seek).
@@ -86,8 +87,9 @@ class Importer {
 
  private:
   void Start(int kind) {
-    char tags[32];
-    out_.WritePiece(tags, exits::FormatSegmentStart(tags, kind, &openKind_, counter_, &number_));
+    out_.WriteFormatted(exits::kSegmentTagsSize, [&](char* at) {
+      return exits::FormatSegmentStart(at, kind, &openKind_, counter_, &number_);
+    });
   }
   void Write(std::string_view text) { out_.Write(text); }
 
@@ -161,8 +163,8 @@ class Importer {
     while (pos < text.size()) {
       // Only backslashes and the lead bytes of double-byte characters matter.
       if (!anyLead_) {
-        pos = text.find('\\', pos);
-        if (pos == std::string_view::npos) break;
+        pos = backslash_.Next(text, pos);
+        if (pos == text.size()) break;
       }
       if (lead_(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) {
         pos += 2;
@@ -391,6 +393,7 @@ class Importer {
   // quote character, without and with whitespace.
   using Stops = exits::ByteStops;
   Stops stops_[2][2];
+  Stops backslash_;  // where a continuation may be
   char quoteStops_ = '\0';
 
   void SetQuoteStops(char q) {

@@ -51,9 +51,15 @@ class ByteStops {
   // One bit for each of the sixteen bytes at `at` that is a stop.
   unsigned Hits(const char* at) const {
     __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    __m128i hits = _mm_cmpeq_epi8(chunk, splats_[0]);
-    for (std::size_t i = 1; i < count_; ++i)
-      hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, splats_[i]));
+    // Four compares at a time, without a loop for the usual few stops.
+    auto four = [&](std::size_t first) {
+      return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, splats_[first]),
+                                       _mm_cmpeq_epi8(chunk, splats_[first + 1])),
+                          _mm_or_si128(_mm_cmpeq_epi8(chunk, splats_[first + 2]),
+                                       _mm_cmpeq_epi8(chunk, splats_[first + 3])));
+    };
+    __m128i hits = four(0);
+    for (std::size_t first = 4; first < count_; first += 4) hits = _mm_or_si128(hits, four(first));
     return static_cast<unsigned>(_mm_movemask_epi8(hits));
   }
 #endif
@@ -67,6 +73,10 @@ class ByteStops {
 #endif
       ++count_;
     }
+#if defined(__SSE2__)
+    // The compares go four at a time: the places left repeat the first stop.
+    for (std::size_t i = count_; i < kFew && count_ != 0; ++i) splats_[i] = splats_[0];
+#endif
   }
 
   std::array<bool, 256> table_{};

@@ -28,17 +28,17 @@ class PassOutput {
     }
     WriteLong(text);
   }
-  // A piece formatted into a fixed array (a tag): copied whole, which is
-  // quicker than copying its exact length; the first `size` bytes count.
-  template <std::size_t N>
-  void WritePiece(const char (&piece)[N], std::size_t size) {
-    static_assert(N <= kShort);
-    if (Room()) {
-      std::memcpy(buffer_.get() + used_, piece, N);
-      used_ += size;
+  // A piece of at most `most` bytes (kShort at most) formatted in place:
+  // `format` writes it at the pointer it is given and returns its length.
+  template <typename Format>
+  void WriteFormatted(std::size_t most, const Format& format) {
+    if (most <= kShort && Room()) {
+      used_ += format(buffer_.get() + used_);
       return;
     }
-    WriteLong(std::string_view(piece, size));
+    std::string piece(most, '\0');
+    piece.resize(format(piece.data()));
+    WriteLong(piece);
   }
 
   // Text for writers that append to a string (the segment writer); it goes
