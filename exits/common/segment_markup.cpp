@@ -109,10 +109,8 @@ void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* coun
   *openKind = kind;
 }
 
-void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
-                  SegmentNumberText* held) {
-  // The end tag, the start tag and its number go out in one piece.
-  char tags[32];
+std::size_t FormatSegmentStart(char* tags, int kind, int* openKind, std::uint32_t* counter,
+                               SegmentNumberText* held) {
   std::size_t size = 0;
   if (*openKind != kNoSegment) {
     std::memcpy(tags, EndTag(*openKind).data(), 6);
@@ -137,11 +135,20 @@ void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* coun
   }
   held->number = *counter;
   std::memcpy(tags + size, StartTagPrefix(kind).data(), 7);
-  std::memcpy(tags + size + 7, held->digits, held->size);
-  size += 7 + held->size;
+  size += 7;
+  // Byte by byte: the digits were just counted up a byte at a time, and a
+  // wider read of them would wait for those writes.
+  for (int i = 0; i < held->size; ++i) tags[size++] = held->digits[i];
   tags[size++] = '.';
-  out->append(tags, size);
   *openKind = kind;
+  return size;
+}
+
+void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
+                  SegmentNumberText* held) {
+  // The end tag, the start tag and its number go out in one piece.
+  char tags[kSegmentTagsSize];
+  out->append(tags, FormatSegmentStart(tags, kind, openKind, counter, held));
 }
 
 int SegmentKindAt(std::string_view text, std::size_t pos) {

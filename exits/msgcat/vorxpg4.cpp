@@ -46,8 +46,7 @@ FileResult Import(const char* inputPath, const std::string& outputPath, ZEVHWND 
   usSegNum = 0;
   return RunFilePass(inputPath != nullptr ? inputPath : "", outputPath,
                      [&](std::FILE* in, std::FILE* out) {
-                       zev::msgcat::ImportCatalogue(in, out, progressWindow, &usSegNum);
-                       return true;
+                       return zev::msgcat::ImportCatalogue(in, out, progressWindow, &usSegNum);
                      });
 }
 

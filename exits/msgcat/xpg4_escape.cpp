@@ -27,7 +27,23 @@ bool NotTranslatableTag(std::string_view line, std::size_t pos) {
 
 // Escapes that the catalogue compiler reads with the character after them.
 bool IsKnownEscapeLetter(char c) {
-  return c != '\0' && std::strchr("bfnrtvBFNRTV0123456789", c) != nullptr;
+  switch (c) {
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+    case 'v':
+    case 'B':
+    case 'F':
+    case 'N':
+    case 'R':
+    case 'T':
+    case 'V':
+      return true;
+    default:
+      return c >= '0' && c <= '9';
+  }
 }
 
 bool IsHexDigit(char c) {
@@ -137,19 +153,12 @@ void ApplyExportQuoteDirective(std::string_view line, QuoteState* quote) {
   ApplyQuoteDirective(text.substr(first), quote);
 }
 
-void EscapeLine(std::string* line, EscapeContext* context) {
-  ApplyExportQuoteDirective(*line, &context->quote);
-  const std::string& in = *line;
-  std::string out;
-  bool changed = false;
+void EscapeLine(std::string_view in, EscapeContext* context, std::string* out) {
+  ApplyExportQuoteDirective(in, &context->quote);
   std::size_t copied = 0;  // bytes of `in` already in `out`
   auto insertBackslashAt = [&](std::size_t pos) {
-    if (!changed) {
-      out.reserve(in.size() + 16);
-      changed = true;
-    }
-    out.append(in, copied, pos - copied);
-    out.push_back('\\');
+    out->append(in.data() + copied, pos - copied);
+    out->push_back('\\');
     copied = pos;
   };
   const QuoteState& quote = context->quote;
@@ -161,8 +170,7 @@ void EscapeLine(std::string* line, EscapeContext* context) {
     if (IsStartTagAt(in, pos)) {
       context->inTranslatable = !NotTranslatableTag(in, pos);
       if (context->inTranslatable)
-        context->segment =
-            std::string(exits::SegmentNumberDigits(std::string_view(in).substr(pos)));
+        context->segment.assign(exits::SegmentNumberDigits(in.substr(pos)));
       pos += 3;
       continue;
     }
@@ -196,10 +204,14 @@ void EscapeLine(std::string* line, EscapeContext* context) {
       ++pos;
     }
   }
-  if (changed) {
-    out.append(in, copied, std::string::npos);
-    line->swap(out);
-  }
+  out->append(in.data() + copied, in.size() - copied);
+}
+
+void EscapeLine(std::string* line, EscapeContext* context) {
+  std::string out;
+  out.reserve(line->size() + 16);
+  EscapeLine(*line, context, &out);
+  line->swap(out);
 }
 
 }  // namespace zev::msgcat

@@ -66,6 +66,9 @@ void ApplyExportQuoteDirective(std::string_view line, QuoteState* quote);
 // Applies the quote directive of the line, then escapes the translatable text
 // in it: the quote character, and every backslash that the compiler would
 // otherwise read as the start of an escape the translator did not write.
+// The escaped line is appended to `out`.
+void EscapeLine(std::string_view line, EscapeContext* context, std::string* out);
+// The same in place.
 void EscapeLine(std::string* line, EscapeContext* context);
 
 }  // namespace zev::msgcat

@@ -40,28 +40,32 @@ class Exporter {
       : reader_(in), out_(out), context_(segmentedPath) {}
 
   void Run() {
-    std::string current, next;
-    if (!reader_.Next(&current)) return;
+    // Each line is escaped straight into the output, where a continuation
+    // can still be added to its end once the next line is known.
+    std::string_view current;
+    if (!reader_.NextView(&current)) return;
     int kind = kNotTranslatable;
     // A full disk ends the pass: nothing after it could be written.
-    while (!out_.failed() && reader_.Next(&next)) {
-      EscapeLine(&current, &context_);
-      kind = KindAtLineEnd(current, kind);
-      if (kind == kTranslatable && Continues(next)) AppendContinuation(&current);
-      Write(current);
-      current.swap(next);
+    while (!out_.failed()) {
+      std::string* out = out_.pending();
+      std::size_t lineStart = out->size();
+      EscapeLine(current, &context_, out);
+      std::string_view next;
+      if (!reader_.NextView(&next)) break;
+      kind = KindAtLineEnd(std::string_view(*out).substr(lineStart), kind);
+      if (kind == kTranslatable && Continues(&next)) AppendContinuation(out, lineStart);
+      out_.FlushIfFull();
+      current = next;
     }
-    EscapeLine(&current, &context_);
-    Write(current);
     out_.Flush();
   }
 
  private:
-  void Write(std::string_view text) { out_.Write(text); }
-
   // Whether the translatable text at the end of the current line goes on in
-  // the same message on the next line.
-  bool Continues(std::string_view next) {
+  // the same message on the next line. A look further ahead keeps the next
+  // line in held_, for reading on moves the reader's buffer.
+  bool Continues(std::string_view* nextLine) {
+    std::string_view next = *nextLine;
     if (!StartsWithEndTag(next)) return true;
     std::string_view after = next.size() > 6 ? next.substr(6) : std::string_view();
     if (!StartsWithNoCase(after, 0, ":qf")) return false;
@@ -76,7 +80,11 @@ class Exporter {
         if (!IsSpace(c)) return false;
       return true;
     }
-    if (tag.find(" JOIN=2") != std::string_view::npos) return JoinedSegmentContinues();
+    if (tag.find(" JOIN=2") != std::string_view::npos) {
+      held_.assign(next);
+      *nextLine = held_;
+      return JoinedSegmentContinues();
+    }
     return true;
   }
 
@@ -99,27 +107,29 @@ class Exporter {
     return continues;
   }
 
-  // Ends the line with a continuation; a blank keeps the words apart unless
-  // the line already ends in whitespace, a double-byte character or an
-  // escaped line end.
-  void AppendContinuation(std::string* line) {
-    if (!line->empty() && line->back() == '\n') line->pop_back();
-    if (!line->empty() && line->back() == '\r') line->pop_back();
-    std::size_t n = line->size();
+  // Ends the line that begins at `lineStart` in `out` with a continuation; a
+  // blank keeps the words apart unless the line already ends in whitespace, a
+  // double-byte character or an escaped line end.
+  void AppendContinuation(std::string* out, std::size_t lineStart) {
+    if (out->size() > lineStart && out->back() == '\n') out->pop_back();
+    if (out->size() > lineStart && out->back() == '\r') out->pop_back();
+    std::string_view line = std::string_view(*out).substr(lineStart);
+    std::size_t n = line.size();
     bool blank = n == 1;
     if (n > 1) {
-      bool endsInDoubleByte = context_.lead(static_cast<unsigned char>((*line)[n - 2])) &&
-                              IsCharStart(*line, n - 2, context_.lead);
-      bool endsInNewline = (*line)[n - 2] == '\\' && (*line)[n - 1] == 'n';
+      bool endsInDoubleByte = context_.lead(static_cast<unsigned char>(line[n - 2])) &&
+                              IsCharStart(line, n - 2, context_.lead);
+      bool endsInNewline = line[n - 2] == '\\' && line[n - 1] == 'n';
       blank = !endsInDoubleByte && !endsInNewline;
     }
-    if (blank && !IsSpace(line->back())) line->push_back(' ');
-    line->append("\\\n");
+    if (blank && !IsSpace(line.back())) out->push_back(' ');
+    out->append("\\\n");
   }
 
   exits::LineReader reader_;
   exits::PassOutput out_;
   EscapeContext context_;
+  std::string held_;
 };
 
 }  // namespace

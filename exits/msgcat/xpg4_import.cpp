@@ -61,15 +61,19 @@ class Importer {
       stops_[0][1].Add(static_cast<unsigned char>(ends_.pairs[i] >> 8));
     }
     SetQuoteStops('\0');
+    backslash_.Add('\\');
   }
 
-  void Run() {
+  // False when a line could not be read again (an input that cannot seek).
+  bool Run() {
     progress_.Begin();
     *counter_ = 0;
-    std::string line;
+    std::string_view line;
     bool first = true;
     // A full disk ends the pass: nothing after it could be written.
-    while (!out_.failed() && reader_.Next(&line)) {
+    while (!out_.failed() && !lost_) {
+      lineStart_ = reader_.Tell();
+      if (!reader_.NextView(&line)) break;
       progress_.Advance(line.size());
       Start(kNotTranslatable);
       HandleLine(line, first);
@@ -78,21 +82,24 @@ class Importer {
     exits::EndSegment(out_.pending(), &openKind_);
     out_.Flush();
     progress_.End();
+    return !lost_;
   }
 
  private:
   void Start(int kind) {
-    exits::StartSegment(out_.pending(), kind, &openKind_, counter_, &number_);
-    out_.FlushIfFull();
+    out_.WriteFormatted(exits::kSegmentTagsSize, [&](char* at) {
+      return exits::FormatSegmentStart(at, kind, &openKind_, counter_, &number_);
+    });
   }
   void Write(std::string_view text) { out_.Write(text); }
 
-  void HandleLine(const std::string& line, bool first) {
+  // The line is a view into the reader's buffer: valid until the next read.
+  void HandleLine(std::string_view line, bool first) {
     std::size_t start = 0;
     while (start < line.size() && IsSpace(line[start])) ++start;
     if (start == line.size()) return Write(line);
     if (inBlockComment_) {
-      if (line.find("*/") != std::string::npos) inBlockComment_ = false;
+      if (line.find("*/") != std::string_view::npos) inBlockComment_ = false;
       return Write(line);
     }
     std::size_t tokenEnd = start;
@@ -100,7 +107,7 @@ class Importer {
     char c = line[start];
     if (c == '$' && (commentChar_ == '\0' || commentChar_ == '$')) {
       commentChar_ = '$';
-      ApplyQuoteDirective(std::string_view(line).substr(start), &quote_);
+      ApplyQuoteDirective(line.substr(start), &quote_);
       return Write(line);
     }
     if (c == '#' && IsPreprocessorWord(token)) return Write(line);
@@ -113,7 +120,7 @@ class Importer {
       if (line[start + 1] == '/') return Write(line);
       if (line[start + 1] == '*') {
         // "/*/" holds a "*/" too: it closes what it opens.
-        if (line.find("*/", start + 1) == std::string::npos) inBlockComment_ = true;
+        if (line.find("*/", start + 1) == std::string_view::npos) inBlockComment_ = true;
         return Write(line);
       }
     }
@@ -121,11 +128,11 @@ class Importer {
     HandleMessage(line, tokenEnd);
   }
 
-  void HandleMessage(const std::string& line, std::size_t keyEnd) {
+  void HandleMessage(std::string_view line, std::size_t keyEnd) {
     if (!keyColon_ && line[keyEnd - 1] == ':' && commentChar_ == '\0') keyColon_ = true;
     if (keyColon_) {
       std::size_t colon = line.find(':');
-      if (colon != std::string::npos) keyEnd = colon + 1;
+      if (colon != std::string_view::npos) keyEnd = colon + 1;
     }
     std::size_t textStart = keyEnd;
     while (textStart < line.size() && IsSpace(line[textStart])) ++textStart;
@@ -137,8 +144,9 @@ class Importer {
     Message& message = message_;
     message.quoted = quoted;
     message.joined = message.newlineEscape = false;
+    key_.assign(line.substr(0, textStart));  // joining reads on
     if (!Join(line, textStart, &message)) return;
-    Write(std::string_view(line).substr(0, textStart));
+    Write(key_);
     WriteText(message);
   }
 
@@ -155,8 +163,8 @@ class Importer {
     while (pos < text.size()) {
       // Only backslashes and the lead bytes of double-byte characters matter.
       if (!anyLead_) {
-        pos = text.find('\\', pos);
-        if (pos == std::string_view::npos) break;
+        pos = backslash_.Next(text, pos);
+        if (pos == text.size()) break;
       }
       if (lead_(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size()) {
         pos += 2;
@@ -180,39 +188,56 @@ class Importer {
   // Joins the continuation lines of a message into its text. A message that
   // outgrows the work buffer is not joined: its lines go out as they are, not
   // translatable, and the result is false.
-  bool Join(const std::string& line, std::size_t textStart, Message* message) {
+  bool Join(std::string_view line, std::size_t textStart, Message* message) {
     std::string& text = message->text;
-    text.assign(line, textStart);
-    std::string& continued = continued_;  // the lines as read, kept for a refusal
-    std::string& next = next_;
-    continued.clear();
+    text.assign(line.substr(textStart));
     std::size_t scan = 0;
+    std::size_t continued = 0;  // lines joined to the first
     bool fits = line.size() < kMessageBuffer;
     while (fits) {
       std::size_t backslash = FindContinuation(text, scan, &message->newlineEscape);
       if (backslash == std::string::npos) return true;
       message->joined = true;
       text.resize(backslash);
-      if (!reader_.Next(&next)) return true;
+      std::string_view next;
+      if (!reader_.NextView(&next)) return true;
       progress_.Advance(next.size());
-      continued += next;
+      ++continued;
       scan = text.size();
       text += next;
       fits = textStart + text.size() < kMessageBuffer;
     }
-    Write(line);
-    Write(continued);
-    CopyRestOfMessage(continued.empty() ? std::string_view(line).substr(textStart)
-                                        : std::string_view(next));
+    CopyRefusedMessage(continued, textStart);
     return false;
+  }
+
+  // Copies a message too long to join unchanged: the lines read so far, read
+  // again from the first, then the continuation lines that remain.
+  void CopyRefusedMessage(std::size_t continued, std::size_t textStart) {
+    std::string_view line;
+    if (!reader_.Seek(lineStart_) || !reader_.NextView(&line)) {
+      lost_ = true;
+      return;
+    }
+    Write(line);
+    std::string_view last = line.substr(textStart);
+    for (std::size_t n = 0; n < continued; ++n) {
+      if (!reader_.NextView(&line)) {
+        lost_ = true;
+        return;
+      }
+      Write(line);
+      last = line;
+    }
+    CopyRestOfMessage(last);
   }
 
   // Copies the remaining continuation lines of a refused message unchanged.
   void CopyRestOfMessage(std::string_view last) {
     bool ignored = false;
     if (FindContinuation(last, 0, &ignored) == std::string_view::npos) return;
-    std::string next;
-    while (reader_.Next(&next)) {
+    std::string_view next;
+    while (reader_.NextView(&next)) {
       progress_.Advance(next.size());
       Write(next);
       if (FindContinuation(next, 0, &ignored) == std::string::npos) return;
@@ -358,8 +383,9 @@ class Importer {
   exits::LineReader reader_;
   exits::PassOutput out_;
   Message message_;
-  std::string continued_;
-  std::string next_;
+  std::string key_;             // the key of the message being joined
+  std::int64_t lineStart_ = 0;  // where the line being handled starts
+  bool lost_ = false;           // a refused message could not be read again
   std::uint32_t* counter_;
   exits::SegmentNumberText number_;
   int openKind_ = exits::kNoSegment;
@@ -367,6 +393,7 @@ class Importer {
   // quote character, without and with whitespace.
   using Stops = exits::ByteStops;
   Stops stops_[2][2];
+  Stops backslash_;  // where a continuation may be
   char quoteStops_ = '\0';
 
   void SetQuoteStops(char q) {
@@ -389,9 +416,9 @@ class Importer {
 
 }  // namespace
 
-void ImportCatalogue(std::FILE* in, std::FILE* out, ZEVHWND progressWindow,
+bool ImportCatalogue(std::FILE* in, std::FILE* out, ZEVHWND progressWindow,
                      std::uint32_t* counter) {
-  Importer(in, out, progressWindow, counter).Run();
+  return Importer(in, out, progressWindow, counter).Run();
 }
 
 }  // namespace zev::msgcat

@@ -16,7 +16,8 @@ namespace zev::msgcat {
 inline constexpr std::size_t kMessageBuffer = 50000;
 
 // Reads the catalogue from `in` and writes the segmented file to `out`.
-// `counter` is the segment counter, set to 0 first.
-void ImportCatalogue(std::FILE* in, std::FILE* out, ZEVHWND progressWindow, std::uint32_t* counter);
+// `counter` is the segment counter, set to 0 first. False when the input
+// could not be read a second time where the pass must (it cannot seek).
+bool ImportCatalogue(std::FILE* in, std::FILE* out, ZEVHWND progressWindow, std::uint32_t* counter);
 
 }  // namespace zev::msgcat

@@ -120,11 +120,16 @@ TEST(Xpg4BadInput, AMessageLongerThanTheWorkBufferStaysAsItIs) {
   Xpg4Host host;
   std::string longLines;
   for (int i = 0; i < 60; ++i) longLines += Sentences(999) + "\\\n";
+  // Comment lines before it, so that its lines are read again from an
+  // earlier block of the file than the one the reader holds.
+  std::string comments;
+  for (int i = 0; i < 300; ++i) comments += "$ " + std::string(97, 'c') + "\n";
   struct Case {
     const char* name;
     std::string message;
   } cases[] = {
       {"joined from many lines", "1 " + longLines + "end.\n"},
+      {"joined from many lines, after 30 KB of comments", comments + "1 " + longLines + "end.\n"},
       {"on one line", "1 " + Sentences(60000) + "\n"},
   };
   for (const Case& c : cases) {

@@ -55,6 +55,19 @@ TEST(Xpg4Export, TranslationsOverSeveralLinesGetContinuations) {
   };
   Xpg4Host host;
   for (const Case& c : cases) EXPECT_EQ(host.Export(c.target, c.target), c.expected) << c.name;
+
+  // The lines of a joined segment, and those the export looks ahead to, lie
+  // across the end of the reader's first 64 KB block at one of these shifts;
+  // more lines after them fill the next block.
+  const Case& joined = cases[9];
+  std::string lines;
+  for (int i = 0; i < 654; ++i) lines += "$ " + std::string(97, 'c') + "\n";
+  for (std::size_t shift = 0; shift < 160; shift += 8) {
+    std::string before = lines + std::string(shift, 'p') + "\n";
+    std::string target = before + joined.target + "\n" + lines + lines;
+    EXPECT_TRUE(host.Export(target, target) == before + joined.expected + "\n" + lines + lines)
+        << "shifted by " << shift;
+  }
 }
 
 TEST(Xpg4Export, QuoteCharactersInTranslationsAreEscaped) {

@@ -33,6 +33,11 @@ struct SegmentNumberText {
 };
 void StartSegment(std::string* out, int kind, int* openKind, std::uint32_t* counter,
                   SegmentNumberText* held);
+// The same written at `tags`, for writers that format in place: the end
+// tag and the start tag, kSegmentTagsSize bytes at most; their length.
+inline constexpr std::size_t kSegmentTagsSize = 6 + 7 + 10 + 1;
+std::size_t FormatSegmentStart(char* tags, int kind, int* openKind, std::uint32_t* counter,
+                               SegmentNumberText* held);
 
 // The writer as one object, for exits that keep no exported counter.
 struct SegmentWriter {
