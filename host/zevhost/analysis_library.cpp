@@ -59,8 +59,9 @@ std::unique_ptr<Loaded> Load() {
 }  // namespace
 
 const AnalysisLibrary* LoadAnalysisLibrary(std::string* error) {
-  // Kept loaded until the process ends: the engine's data stays in memory.
-  static const std::unique_ptr<Loaded> loaded = Load();
+  // Never unloaded: the engine's data stays in memory, and the leak checker
+  // can still name the engine's own allocations when the process ends.
+  static const Loaded* const loaded = Load().release();
   if (!loaded->error.empty()) {
     *error = loaded->error;
     return nullptr;
