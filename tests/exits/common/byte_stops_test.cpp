@@ -1,7 +1,10 @@
 // The byte scan of the passes finds the same stop as a walk byte by byte, for
 // every start position, near either end of texts long and short.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,4 +42,34 @@ TEST(ByteStops, FindsTheFirstStopLikeAWalkByteByByte) {
       }
     }
   }
+}
+
+// A text that starts or ends right at an unreadable page: the scan reads no
+// byte outside the text, whatever its length and the start position.
+TEST(ByteStops, ReadsNothingBeyondTheText) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* mapped =
+      mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* middle = static_cast<char*>(mapped) + page;
+  ASSERT_EQ(mprotect(mapped, page, PROT_NONE), 0);
+  ASSERT_EQ(mprotect(middle + page, page, PROT_NONE), 0);
+  std::memset(middle, 'x', page);
+  zev::exits::ByteStops stops;
+  stops.Add('.');
+  stops.Add('\\');
+  for (std::size_t size = 0; size <= 40; ++size) {
+    std::string_view atStart(middle, size);
+    std::string_view atEnd(middle + page - size, size);
+    for (std::size_t pos = 0; pos <= size; ++pos) {
+      EXPECT_EQ(stops.Next(atStart, pos), size) << size << " from " << pos;
+      EXPECT_EQ(stops.Next(atEnd, pos), size) << size << " from " << pos;
+    }
+    if (size > 0) {
+      middle[page - 1] = '.';
+      EXPECT_EQ(stops.Next(atEnd, 0), size - 1) << size;
+      middle[page - 1] = 'x';
+    }
+  }
+  munmap(mapped, 3 * page);
 }

@@ -124,6 +124,11 @@ TEST(Xpg4BadInput, AMessageLongerThanTheWorkBufferStaysAsItIs) {
   // earlier block of the file than the one the reader holds.
   std::string comments;
   for (int i = 0; i < 300; ++i) comments += "$ " + std::string(97, 'c') + "\n";
+  // Comments up to 20 bytes before the end of the reader's first 64 KB block:
+  // the message's first line lies across it and is read again from two blocks.
+  std::string nearBlockEnd;
+  for (int i = 0; i < 655; ++i) nearBlockEnd += "$ " + std::string(97, 'c') + "\n";
+  nearBlockEnd += "$ " + std::string(65536 - 20 - nearBlockEnd.size() - 3, 'p') + "\n";
   struct Case {
     const char* name;
     std::string message;
@@ -131,6 +136,8 @@ TEST(Xpg4BadInput, AMessageLongerThanTheWorkBufferStaysAsItIs) {
       {"joined from many lines", "1 " + longLines + "end.\n"},
       {"joined from many lines, after 30 KB of comments", comments + "1 " + longLines + "end.\n"},
       {"on one line", "1 " + Sentences(60000) + "\n"},
+      {"joined, its first line across a block's end", nearBlockEnd + "1 " + longLines + "end.\n"},
+      {"on one line across a block's end", nearBlockEnd + "1 " + Sentences(60000) + "\n"},
   };
   for (const Case& c : cases) {
     std::string catalogue = c.message + "2 After it. Translatable.\n";
