@@ -22,6 +22,7 @@
 #include "zev/platform/durable_file.h"
 #include "zev/platform/file_ops.h"
 #include "zev/platform/printable.h"
+#include "zev/platform/removal_at_signal.h"
 #include "zev/platform/temp_file.h"
 #include "zev/platform/terminal_progress.h"
 #include "zev/platform/text_case.h"
@@ -574,12 +575,17 @@ int RunBatch(int argc, const char* const* argv, BatchRenderer& renderer, const B
 
   const std::string reportPath = s.reportDir + s.reportName;
   ReportFile out;
-  if (!out.Open(reportPath, s.append)) {
-    std::fprintf(console, "  Output report file cannot be opened: %s\n",
-                 platform::Printable(reportPath).c_str());
-    return kBatchFailed;
+  {
+    // The report's temporary file is registered for removal before a signal
+    // can find it made and not yet known.
+    platform::SignalsHeld held;
+    if (!out.Open(reportPath, s.append)) {
+      std::fprintf(console, "  Output report file cannot be opened: %s\n",
+                   platform::Printable(reportPath).c_str());
+      return kBatchFailed;
+    }
+    scratch.RemoveAtInterrupt(out.temporaryPath());
   }
-  scratch.RemoveAtInterrupt(out.temporaryPath());
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
