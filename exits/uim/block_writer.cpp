@@ -25,7 +25,7 @@ class HeldLineWriter {
   void Write(std::string_view text, bool endsLine) {
     output_.FlushIfFull();
     heldStart_ = out_->size();
-    AppendTrimmed(out_, text, endsLine);
+    AppendPiece(out_, text, endsLine);
   }
   // Lets the next text continue the held line.
   void JoinNext() {
@@ -34,19 +34,13 @@ class HeldLineWriter {
     out_->resize(end);
   }
 
-  static void AppendTrimmed(std::string* out, std::string_view text, bool endsLine) {
-    if (!endsLine) {
+  // A piece that does not end its line keeps its trailing blanks: the line
+  // goes on in the next piece.
+  static void AppendPiece(std::string* out, std::string_view text, bool endsLine) {
+    if (endsLine)
+      uim::AppendTrimmed(out, text);
+    else
       out->append(text);
-      return;
-    }
-    std::size_t end = text.size();
-    bool hadLineEnd = false;
-    while (end > 0 && IsWhitespace(text[end - 1])) {
-      if (text[end - 1] == '\n') hadLineEnd = true;
-      --end;
-    }
-    out->append(text.data(), end);
-    if (hadLineEnd) out->push_back('\n');
   }
 
  private:
@@ -105,7 +99,7 @@ bool WriteBlockFrom(Pieces& pieces, exits::PassOutput& out, const Block& block,
       if (piece.startsLine) lineIsComment = IsCommentLine(piece.text);
       if (!lineIsComment) continue;
       out.FlushIfFull();
-      HeldLineWriter::AppendTrimmed(out.pending(), piece.text, piece.endsLine);
+      HeldLineWriter::AppendPiece(out.pending(), piece.text, piece.endsLine);
     }
   }
   if (!pieces.Rewind()) return false;

@@ -34,15 +34,32 @@ bool IsWhitespaceOnly(std::string_view line) {
   return true;
 }
 
-void TrimLineEnd(std::string* line) {
-  std::size_t end = line->size();
-  bool hadLineEnd = false;
-  while (end > 0 && IsWhitespace((*line)[end - 1])) {
-    if ((*line)[end - 1] == '\n') hadLineEnd = true;
+namespace {
+
+// The length of `line` without its trailing whitespace, and whether a line
+// feed was among what goes.
+std::size_t TrimmedLength(std::string_view line, bool* hadLineEnd) {
+  std::size_t end = line.size();
+  *hadLineEnd = false;
+  while (end > 0 && IsWhitespace(line[end - 1])) {
+    if (line[end - 1] == '\n') *hadLineEnd = true;
     --end;
   }
-  line->resize(end);
+  return end;
+}
+
+}  // namespace
+
+void TrimLineEnd(std::string* line) {
+  bool hadLineEnd = false;
+  line->resize(TrimmedLength(*line, &hadLineEnd));
   if (hadLineEnd) line->push_back('\n');
+}
+
+void AppendTrimmed(std::string* out, std::string_view line) {
+  bool hadLineEnd = false;
+  out->append(line.data(), TrimmedLength(line, &hadLineEnd));
+  if (hadLineEnd) out->push_back('\n');
 }
 
 }  // namespace zev::uim

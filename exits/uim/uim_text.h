@@ -66,5 +66,7 @@ bool IsWhitespaceOnly(std::string_view line);
 // Removes trailing whitespace; when a line feed was among it, ends the text
 // with one line feed again.
 void TrimLineEnd(std::string* line);
+// The same trimming, with the trimmed line appended to `out`.
+void AppendTrimmed(std::string* out, std::string_view line);
 
 }  // namespace zev::uim
